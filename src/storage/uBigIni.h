@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class TSectionList;
+
+// A colour text that is neither a colour name nor a number.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An INI file held in memory: reads are answered from memory, writes change memory, and the whole
+// file is rewritten (crash-safely) only by UpdateFile, SetFileName or destruction, and only when
+// something changed. Text is raw bytes (UTF-8); section and key names compare case-insensitively.
+// Input/output errors are thrown as std::system_error carrying the path and the system's reason.
+class TBigIniFile {
+public:
+    explicit TBigIniFile(const std::string& fileName);   // reads the file; "" = no file
+    virtual ~TBigIniFile();                               // flushes; an error there is swallowed
+    TBigIniFile(const TBigIniFile&) = delete;
+    TBigIniFile& operator=(const TBigIniFile&) = delete;
+
+    void SetFileName(const std::string& fileName);
+    const std::string& FileName() const;
+    bool Modified() const;
+    bool DropCommentLines = false, DropLinesWithoutEquals = false, TrimAroundEquals = false,
+         StripValueQuotes = false, TrimLineEnds = false;   // read options, applied by SetFileName/ParseFile
+    virtual std::string ReadString(const std::string& section, const std::string& key, const std::string& def);
+    virtual void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    virtual int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def);
+    virtual void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+    virtual bool ReadBool(const std::string& section, const std::string& key, bool def);
+    virtual void WriteBool(const std::string& section, const std::string& key, bool value);
+    virtual void ReadSection(const std::string& section, std::vector<std::string>& list);
+    virtual void ReadSections(std::vector<std::string>& list);
+    virtual void ReadSectionValues(const std::string& section, std::vector<std::string>& list);
+    virtual void EraseSection(const std::string& section);
+    virtual void DeleteKey(const std::string& section, const std::string& key);
+    virtual void GetStrings(std::vector<std::string>& list);
+    virtual void UpdateFile();
+    virtual void ParseFile(const std::string& fileName);
+    // Colours are 32-bit values (0x00BBGGRR); a few have names such as "clRed".
+    // ReadColor throws EConvertError for text that is neither a name nor a number.
+    virtual int32_t ReadColor(const std::string& section, const std::string& key, int32_t def);
+    virtual void WriteColor(const std::string& section, const std::string& key, int32_t value);
+    void ReadNumberedList(const std::string& section, std::vector<std::string>& list, const std::string& def);
+    void WriteNumberedList(const std::string& section, const std::vector<std::string>& list);
+
+private:
+    std::string FFileName;
+    bool FModified = false;
+    std::unique_ptr<TSectionList> FSections;
+};
+
+// Moves `entry` to the top of the numbered list in `section` of the INI file (inserting it when new),
+// drops items whose file does not exist, keeps at most `maxCount` items and flushes the file.
+void AddToRecentList(const std::string& iniFileName, const std::string& section,
+                     const std::string& entry, int maxCount);

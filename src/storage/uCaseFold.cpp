@@ -1,0 +1,203 @@
+#include "uCaseFold.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+struct FoldPair {
+    char32_t original;
+    char32_t folded;
+};
+
+constexpr FoldPair kSimpleFolds[] = {
+#include "uCaseFoldTable.inc"
+};
+
+// Invalid bytes are written as this marker plus the byte; 0xFF never occurs in UTF-8,
+// so they cannot collide with the folded form of valid text.
+constexpr unsigned char kInvalidMarker = 0xFF;
+
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Decodes one well-formed UTF-8 sequence (no overlongs, no surrogates, at most U+10FFFF).
+// Returns its length, or 0 when `text` does not start with one.
+size_t DecodeUtf8(std::string_view text, char32_t& codePoint)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, minimum = 0x80, codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, minimum = 0x800, codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if (!IsContinuation(byte(i)))
+            return 0;
+        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+    }
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint < minimum || codePoint > 0x10FFFF || surrogate)
+        return 0;
+    return length;
+}
+
+size_t EncodeUtf8(char32_t c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = char(0xC0 | (c >> 6));
+        out[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = char(0xE0 | (c >> 12));
+        out[1] = char(0x80 | ((c >> 6) & 0x3F));
+        out[2] = char(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (c >> 18));
+    out[1] = char(0x80 | ((c >> 12) & 0x3F));
+    out[2] = char(0x80 | ((c >> 6) & 0x3F));
+    out[3] = char(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// One unit of the folded form: an ASCII byte, a folded character or a marked invalid byte.
+struct FoldedUnit {
+    char bytes[4];
+    size_t size;
+};
+
+// Folds the unit at `position` and moves `position` past it.
+FoldedUnit NextFoldedUnit(std::string_view text, size_t& position)
+{
+    FoldedUnit unit{};
+    const char first = text[position];
+    if (static_cast<unsigned char>(first) < 0x80) {
+        unit.bytes[0] = AsciiLower(first);
+        unit.size = 1;
+        ++position;
+        return unit;
+    }
+    char32_t codePoint = 0;
+    const size_t length = DecodeUtf8(text.substr(position), codePoint);
+    if (length == 0) {
+        unit.bytes[0] = char(kInvalidMarker);
+        unit.bytes[1] = first;
+        unit.size = 2;
+        ++position;
+        return unit;
+    }
+    unit.size = EncodeUtf8(FoldCodePoint(codePoint), unit.bytes);
+    position += length;
+    return unit;
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Lower-cases eight ASCII bytes at once.
+uint64_t AsciiLowerWord(uint64_t word)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL;
+    const uint64_t atLeastA = word + ones * (0x80 - 'A');
+    const uint64_t aboveZ = word + ones * (0x80 - 'Z' - 1);
+    const uint64_t upper = atLeastA & ~aboveZ & (ones * 0x80);
+    return word | (upper >> 2);
+}
+
+uint64_t Mix(uint64_t hash, uint64_t word)
+{
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+    return hash ^ (hash >> 29);
+}
+
+// Hashes `text` eight bytes at a time, each word passed through `transform` first.
+template <typename Transform>
+uint64_t HashWords(std::string_view text, Transform transform)
+{
+    uint64_t hash = text.size();
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        hash = Mix(hash, transform(word));
+    }
+    if (i < text.size()) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, text.size() - i);
+        hash = Mix(hash, transform(word));
+    }
+    return hash;
+}
+
+} // namespace
+
+char32_t FoldCodePoint(char32_t codePoint)
+{
+    if (codePoint < 0x80)
+        return char32_t(AsciiLower(char(codePoint)));
+    const auto found = std::lower_bound(std::begin(kSimpleFolds), std::end(kSimpleFolds), codePoint,
+                                        [](const FoldPair& pair, char32_t c) { return pair.original < c; });
+    return found != std::end(kSimpleFolds) && found->original == codePoint ? found->folded : codePoint;
+}
+
+std::string FoldCase(std::string_view text)
+{
+    std::string folded;
+    folded.reserve(text.size());
+    for (size_t position = 0; position < text.size();) {
+        const FoldedUnit unit = NextFoldedUnit(text, position);
+        folded.append(unit.bytes, unit.size);
+    }
+    return folded;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    // ASCII bytes are whole units, so the ASCII prefix compares byte by byte.
+    size_t i = 0;
+    const size_t common = std::min(a.size(), b.size());
+    for (; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x | y) >= 0x80)
+            break;
+        if (x != y && AsciiLower(char(x)) != AsciiLower(char(y)))
+            return false;
+    }
+    if (i == common)
+        return a.size() == b.size();
+    size_t positionA = i, positionB = i;
+    while (positionA < a.size() && positionB < b.size()) {
+        const FoldedUnit unitA = NextFoldedUnit(a, positionA);
+        const FoldedUnit unitB = NextFoldedUnit(b, positionB);
+        if (unitA.size != unitB.size || std::memcmp(unitA.bytes, unitB.bytes, unitA.size) != 0)
+            return false;
+    }
+    return positionA == a.size() && positionB == b.size();
+}
+
+uint64_t HashIgnoringCase(std::string_view text)
+{
+    // Lower-cased ASCII is its own folded form, so both roads hash the same bytes.
+    if (IsAscii(text))
+        return HashWords(text, AsciiLowerWord);
+    return HashWords(FoldCase(text), [](uint64_t word) { return word; });
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Case-insensitive comparison of UTF-8 text by Unicode simple case folding.
+// Valid UTF-8 sequences compare by their folded code points (so "Ä" equals "ä"),
+// bytes that are not valid UTF-8 only ever equal themselves.
+
+char32_t FoldCodePoint(char32_t codePoint);
+
+// The folded form of `text`: equal folded forms mean equal texts.
+std::string FoldCase(std::string_view text);
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// Hash of the folded form; equal for texts that compare equal.
+uint64_t HashIgnoringCase(std::string_view text);

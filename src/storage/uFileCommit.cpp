@@ -1,0 +1,412 @@
+#include "uFileCommit.h"
+
+#include <cerrno>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <ctime>
+#endif
+
+namespace {
+
+[[noreturn]] void ThrowFileError(int error, const std::string& what, const std::string& path)
+{
+    throw std::system_error(error, std::generic_category(), what + " \"" + path + "\"");
+}
+
+constexpr std::string_view kTempMarker = ".tmp-";
+constexpr size_t kTempSuffixLength = 6;
+
+std::string RandomSuffix()
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof(kAlphabet) - 2);
+    std::string suffix(kTempSuffixLength, ' ');
+    for (char& c : suffix)
+        c = kAlphabet[pick(generator)];
+    return suffix;
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring Wide(const std::string& utf8)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+[[noreturn]] void ThrowLastError(const std::string& what, const std::string& path)
+{
+    throw std::system_error(int(GetLastError()), std::system_category(), what + " \"" + path + "\"");
+}
+
+void CommitFile(const std::string& path, std::string_view content, const FILETIME* modified)
+{
+    const std::wstring target = Wide(path);
+    const std::wstring temp = target + Wide(std::string(kTempMarker) + RandomSuffix());
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        ThrowLastError("Cannot create a temporary file for", path);
+    bool written = true;
+    for (size_t done = 0; written && done < content.size();) {
+        DWORD chunk = 0;
+        const DWORD wanted = DWORD(std::min<size_t>(content.size() - done, 1u << 30));
+        written = WriteFile(file, content.data() + done, wanted, &chunk, nullptr) != 0;
+        done += chunk;
+    }
+    written = written && (!modified || SetFileTime(file, nullptr, nullptr, modified));
+    written = written && FlushFileBuffers(file);
+    const DWORD error = written ? 0 : GetLastError();
+    written = CloseHandle(file) && written;
+    if (written && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return;
+    const DWORD reason = error ? error : GetLastError();
+    DeleteFileW(temp.c_str());
+    SetLastError(reason);
+    ThrowLastError("Cannot write", path);
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view content)
+{
+    CommitFile(path, content, nullptr);
+}
+
+void CopyFileAtomically(const std::string& source, const std::string& target)
+{
+    TFileContent content;
+    if (!ReadWholeFile(source, content))
+        ThrowFileError(ENOENT, "Cannot copy", source);
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    if (!GetFileAttributesExW(Wide(source).c_str(), GetFileExInfoStandard, &attributes))
+        ThrowLastError("Cannot copy", source);
+    CommitFile(target, std::string_view(content.data.get(), content.size), &attributes.ftLastWriteTime);
+}
+
+bool ReadWholeFile(const std::string& path, TFileContent& content)
+{
+    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return false;
+        ThrowLastError("Cannot read", path);
+    }
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(file, &size) != 0;
+    auto data = std::make_unique_for_overwrite<char[]>(ok ? size_t(size.QuadPart) : 0);
+    size_t done = 0;
+    while (ok && done < size_t(size.QuadPart)) {
+        DWORD chunk = 0;
+        const DWORD wanted = DWORD(std::min<size_t>(size_t(size.QuadPart) - done, 1u << 30));
+        ok = ReadFile(file, data.get() + done, wanted, &chunk, nullptr) && chunk > 0;
+        done += chunk;
+    }
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!ok) {
+        SetLastError(error);
+        ThrowLastError("Cannot read", path);
+    }
+    content.data = std::move(data);
+    content.size = done;
+    return true;
+}
+
+bool RegularFileExists(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+#else
+
+namespace {
+
+// Temp files left by a crash are removed by a later commit once they are this old;
+// younger ones may belong to another process committing the same file right now.
+constexpr time_t kStaleTempAgeSeconds = 60;
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : FFd(fd) {}
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    int Get() const { return FFd; }
+    // Closes now so that a failing close (delayed write error) is seen; returns errno or 0.
+    int Close()
+    {
+        const int result = ::close(FFd);
+        FFd = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int FFd;
+};
+
+struct TTarget {
+    std::string folder; // "" for the current folder
+    std::string name;
+};
+
+TTarget SplitPath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {"", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// Follows symbolic links to the file they finally name (which may not exist yet).
+std::string ResolveLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string link(size_t(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
+        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+        if (length < 0)
+            ThrowFileError(errno, "Cannot follow the link", path);
+        link.resize(size_t(length));
+        current = link.starts_with('/') ? link : SplitPath(current).folder + link;
+    }
+    ThrowFileError(ELOOP, "Cannot follow the link", path);
+}
+
+std::string TempPrefix(const std::string& name)
+{
+    // Keeps the temp name within NAME_MAX for long target names.
+    return "." + name.substr(0, 200) + std::string(kTempMarker);
+}
+
+bool IsOurTempName(std::string_view entry, const std::string& prefix)
+{
+    return entry.size() == prefix.size() + kTempSuffixLength && entry.starts_with(prefix);
+}
+
+void RemoveStaleTemps(int folderFd, const std::string& name)
+{
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return;
+    DIR* folder = ::fdopendir(listFd);
+    if (!folder) {
+        ::close(listFd);
+        return;
+    }
+    const std::string prefix = TempPrefix(name);
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat info;
+        if (IsOurTempName(entry->d_name, prefix) && ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(info.st_mode) && now - info.st_mtime >= kStaleTempAgeSeconds)
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
+void WriteAll(int fd, std::string_view content, const std::string& path)
+{
+    for (size_t done = 0; done < content.size();) {
+        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            ThrowFileError(written < 0 ? errno : EIO, "Cannot write", path);
+        done += size_t(written);
+    }
+}
+
+// Removes the named temp file unless the commit went through.
+class TempName {
+public:
+    TempName(int folderFd) : FFolderFd(folderFd) {}
+    TempName(const TempName&) = delete;
+    TempName& operator=(const TempName&) = delete;
+    ~TempName()
+    {
+        if (!FName.empty())
+            ::unlinkat(FFolderFd, FName.c_str(), 0);
+    }
+    void Set(std::string name) { FName = std::move(name); }
+    const std::string& Get() const { return FName; }
+    void Release() { FName.clear(); }
+
+private:
+    int FFolderFd;
+    std::string FName;
+};
+
+int CreateNamedTemp(int folderFd, const std::string& prefix, TempName& temp)
+{
+    for (;;) {
+        std::string name = prefix + RandomSuffix();
+        const int fd = ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temp.Set(std::move(name));
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+}
+
+// Gives an unnamed (O_TMPFILE) file a temp name; false when the system cannot.
+bool LinkUnnamed(int fd, int folderFd, const std::string& prefix, TempName& temp)
+{
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    for (;;) {
+        std::string name = prefix + RandomSuffix();
+        if (::linkat(AT_FDCWD, procPath.c_str(), folderFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp.Set(std::move(name));
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+}
+
+struct TCommitOptions {
+    const timespec* modified = nullptr;
+};
+
+// One attempt; `unnamed` asks for O_TMPFILE. Returns false when that is not available here.
+bool TryCommit(const std::string& path, std::string_view content, const TCommitOptions& options, bool unnamed)
+{
+    const TTarget target = SplitPath(ResolveLinks(path));
+    const std::string folderPath = target.folder.empty() ? "." : target.folder;
+    UniqueFd folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0)
+        ThrowFileError(errno, "Cannot write", path);
+    RemoveStaleTemps(folder.Get(), target.name);
+
+    const std::string prefix = TempPrefix(target.name);
+    TempName temp(folder.Get());
+    UniqueFd file(unnamed ? ::openat(folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+                          : CreateNamedTemp(folder.Get(), prefix, temp));
+    if (file.Get() < 0) {
+        if (unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            return false;
+        ThrowFileError(errno, "Cannot create a temporary file for", path);
+    }
+    struct stat existing;
+    if (::fstatat(folder.Get(), target.name.c_str(), &existing, 0) == 0) {
+        if (::fchmod(file.Get(), existing.st_mode & 07777) != 0)
+            ThrowFileError(errno, "Cannot set the permissions of", path);
+        // Best effort: only a privileged process may hand the file to its former owner.
+        [[maybe_unused]] const int ignored = ::fchown(file.Get(), existing.st_uid, existing.st_gid);
+    }
+    WriteAll(file.Get(), content, path);
+    if (options.modified) {
+        const timespec times[2] = {{0, UTIME_OMIT}, *options.modified};
+        if (::futimens(file.Get(), times) != 0)
+            ThrowFileError(errno, "Cannot set the time of", path);
+    }
+    if (::fsync(file.Get()) != 0)
+        ThrowFileError(errno, "Cannot write", path);
+    if (unnamed && !LinkUnnamed(file.Get(), folder.Get(), prefix, temp))
+        return false;
+    if (const int error = file.Close())
+        ThrowFileError(error, "Cannot write", path);
+    if (::renameat(folder.Get(), temp.Get().c_str(), folder.Get(), target.name.c_str()) != 0)
+        ThrowFileError(errno, "Cannot replace", path);
+    temp.Release();
+    if (::fsync(folder.Get()) != 0)
+        ThrowFileError(errno, "Cannot write", path);
+    return true;
+}
+
+void CommitFile(const std::string& path, std::string_view content, const TCommitOptions& options)
+{
+    if (!TryCommit(path, content, options, true))
+        TryCommit(path, content, options, false);
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view content)
+{
+    CommitFile(path, content, {});
+}
+
+void CopyFileAtomically(const std::string& source, const std::string& target)
+{
+    TFileContent content;
+    if (!ReadWholeFile(source, content))
+        ThrowFileError(ENOENT, "Cannot copy", source);
+    struct stat info;
+    if (::stat(source.c_str(), &info) != 0)
+        ThrowFileError(errno, "Cannot copy", source);
+    CommitFile(target, std::string_view(content.data.get(), content.size), {&info.st_mtim});
+}
+
+bool ReadWholeFile(const std::string& path, TFileContent& content)
+{
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return false;
+        ThrowFileError(errno, "Cannot read", path);
+    }
+    struct stat info;
+    if (::fstat(file.Get(), &info) != 0)
+        ThrowFileError(errno, "Cannot read", path);
+    // One spare byte shows at once whether the file grew since fstat.
+    size_t capacity = size_t(info.st_size > 0 ? info.st_size : 0) + 1;
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    size_t size = 0;
+    for (;;) {
+        if (size == capacity) {
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            std::memcpy(larger.get(), data.get(), size);
+            data = std::move(larger);
+            capacity *= 2;
+        }
+        const ssize_t got = ::read(file.Get(), data.get() + size, capacity - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            ThrowFileError(errno, "Cannot read", path);
+        if (got == 0)
+            break;
+        size += size_t(got);
+    }
+    content.data = std::move(data);
+    content.size = size;
+    return true;
+}
+
+bool RegularFileExists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+#endif

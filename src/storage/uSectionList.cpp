@@ -1,0 +1,358 @@
+#include "uSectionList.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr size_t kArenaBlockSize = 64 * 1024;
+// Sections up to this many lines are searched directly; larger ones get a key index.
+constexpr size_t kKeyIndexThreshold = 16;
+// Deleted lines are squeezed out once there are this many and they outnumber the live ones.
+constexpr uint32_t kCompactThreshold = 32;
+constexpr size_t kNoName = SIZE_MAX;
+constexpr std::string_view kLineBreak = "\r\n";
+
+} // namespace
+
+char* TTextArena::Allocate(size_t size)
+{
+    if (size > FLeft) {
+        if (size > kArenaBlockSize / 4) {
+            FBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            return FBlocks.back().get();
+        }
+        FBlocks.push_back(std::make_unique_for_overwrite<char[]>(kArenaBlockSize));
+        FNext = FBlocks.back().get();
+        FLeft = kArenaBlockSize;
+    }
+    char* result = FNext;
+    FNext += size;
+    FLeft -= size;
+    return result;
+}
+
+std::string_view TTextArena::Copy(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    char* copy = Allocate(text.size());
+    std::memcpy(copy, text.data(), text.size());
+    return {copy, text.size()};
+}
+
+void TTextArena::Clear()
+{
+    FBlocks.clear();
+    FNext = nullptr;
+    FLeft = 0;
+}
+
+struct TSectionList::TKeyIndex {
+    TFoldedIndex index;   // first live line of every key
+    bool duplicates = false; // some key has more than one line
+};
+
+struct TSectionList::TSection {
+    std::string_view name;
+    uint64_t nameHash = 0;
+    uint32_t first = 0;   // start of the range in FLines while not detached
+    uint32_t count = 0;   // lines, deleted ones included
+    uint32_t deleted = 0;
+    bool detached = false; // the lines live in `own`
+    std::vector<TIniLine> own;
+    std::unique_ptr<TKeyIndex> keys;
+};
+
+TSectionList::TSectionList() = default;
+TSectionList::~TSectionList() = default;
+
+void TSectionList::Clear()
+{
+    FSections.clear();
+    FLines.clear();
+    FNames.Clear();
+    FBuffers.clear();
+    FArena.Clear();
+    FLiveLines = 0;
+}
+
+uint32_t TSectionList::Count() const
+{
+    return uint32_t(FSections.size());
+}
+
+std::string_view TSectionList::Name(uint32_t section) const
+{
+    return FSections[section].name;
+}
+
+uint32_t TSectionList::IndexOf(std::string_view name) const
+{
+    return FNames.Find(name, HashIgnoringCase(name), [this](uint32_t s) { return FSections[s].name; });
+}
+
+uint32_t TSectionList::Add(std::string_view name)
+{
+    return AddSection(FArena.Copy(name));
+}
+
+uint32_t TSectionList::AddParsed(std::string_view name)
+{
+    return AddSection(name);
+}
+
+uint32_t TSectionList::AddSection(std::string_view name)
+{
+    if (FSections.size() >= npos - 1)
+        throw std::length_error("Too many sections");
+    const auto index = uint32_t(FSections.size());
+    TSection& section = FSections.emplace_back();
+    section.name = name;
+    section.nameHash = HashIgnoringCase(name);
+    section.first = uint32_t(FLines.size());
+    FNames.Insert(section.nameHash, index);
+    return index;
+}
+
+void TSectionList::Erase(uint32_t section)
+{
+    FLiveLines -= LiveLineCount(section);
+    FSections.erase(FSections.begin() + section);
+    RebuildNameIndex();
+}
+
+void TSectionList::RebuildNameIndex()
+{
+    FNames.Clear();
+    FNames.Reserve(FSections.size());
+    for (uint32_t s = 0; s < FSections.size(); ++s)
+        FNames.Insert(FSections[s].nameHash, s);
+}
+
+std::span<const TIniLine> TSectionList::Lines(uint32_t section) const
+{
+    const TSection& s = FSections[section];
+    if (s.detached)
+        return s.own;
+    return {FLines.data() + s.first, s.count};
+}
+
+std::span<TIniLine> TSectionList::MutableLines(TSection& section)
+{
+    if (section.detached)
+        return section.own;
+    return {FLines.data() + section.first, section.count};
+}
+
+size_t TSectionList::LiveLineCount(uint32_t section) const
+{
+    return FSections[section].count - FSections[section].deleted;
+}
+
+uint32_t TSectionList::FindKey(uint32_t section, std::string_view key)
+{
+    TSection& s = FSections[section];
+    const std::span<const TIniLine> lines = Lines(section);
+    if (s.count - s.deleted > kKeyIndexThreshold) {
+        if (!s.keys)
+            BuildKeyIndex(s);
+        return s.keys->index.Find(key, HashIgnoringCase(key), [&lines](uint32_t p) { return lines[p].Key(); });
+    }
+    for (uint32_t p = 0; p < lines.size(); ++p) {
+        const TIniLine& line = lines[p];
+        if (!line.Deleted() && line.HasKey() && EqualsIgnoringCase(line.Key(), key))
+            return p;
+    }
+    return npos;
+}
+
+void TSectionList::BuildKeyIndex(TSection& section)
+{
+    auto keys = std::make_unique<TKeyIndex>();
+    const std::span<const TIniLine> lines = MutableLines(section);
+    keys->index.Reserve(section.count);
+    const auto keyAt = [&lines](uint32_t p) { return lines[p].Key(); };
+    for (uint32_t p = 0; p < lines.size(); ++p) {
+        const TIniLine& line = lines[p];
+        if (line.Deleted() || !line.HasKey())
+            continue;
+        const uint64_t hash = HashIgnoringCase(line.Key());
+        if (keys->index.Find(line.Key(), hash, keyAt) == npos)
+            keys->index.Insert(hash, p);
+        else
+            keys->duplicates = true;
+    }
+    section.keys = std::move(keys);
+}
+
+TIniLine TSectionList::MakeLine(std::string_view key, std::string_view value)
+{
+    const size_t size = key.size() + 1 + value.size();
+    if (size > TIniLine::kMaxSize)
+        throw std::length_error("A line of more than 4 GiB cannot be stored");
+    char* text = FArena.Allocate(size);
+    std::memcpy(text, key.data(), key.size());
+    text[key.size()] = '=';
+    std::memcpy(text + key.size() + 1, value.data(), value.size());
+    // A key that itself holds '=' ends there, as it will when the file is read again.
+    const auto equals = static_cast<const char*>(std::memchr(text, '=', size));
+    return {text, uint32_t(size), uint32_t(equals - text)};
+}
+
+TSectionList::TSection& TSectionList::Detach(TSection& section)
+{
+    if (!section.detached) {
+        const std::span<const TIniLine> lines = MutableLines(section);
+        section.own.assign(lines.begin(), lines.end());
+        section.detached = true;
+    }
+    return section;
+}
+
+void TSectionList::AppendLine(uint32_t section, const TIniLine& line)
+{
+    TSection& s = FSections[section];
+    if (s.keys && line.HasKey()) {
+        const uint64_t hash = HashIgnoringCase(line.Key());
+        const std::span<const TIniLine> lines = Lines(section);
+        if (s.keys->index.Find(line.Key(), hash, [&lines](uint32_t p) { return lines[p].Key(); }) == npos)
+            s.keys->index.Insert(hash, s.count);
+        else
+            s.keys->duplicates = true;
+    }
+    AppendParsed(section, line);
+}
+
+void TSectionList::AppendParsed(uint32_t section, const TIniLine& line)
+{
+    TSection& s = FSections[section];
+    if (s.count >= npos - 1)
+        throw std::length_error("Too many lines in one section");
+    // A section whose range ends the shared store grows in place; any other one moves out.
+    if (!s.detached && s.first + s.count == FLines.size())
+        FLines.push_back(line);
+    else
+        Detach(s).own.push_back(line);
+    ++s.count;
+    ++FLiveLines;
+}
+
+void TSectionList::ReplaceLine(uint32_t section, uint32_t position, const TIniLine& line)
+{
+    MutableLines(FSections[section])[position] = line;
+}
+
+void TSectionList::DeleteLine(uint32_t section, uint32_t position)
+{
+    TSection& s = FSections[section];
+    TIniLine& line = MutableLines(s)[position];
+    if (s.keys && line.HasKey()) {
+        // With duplicates the key's next line would have to be searched for; rebuild later instead.
+        if (s.keys->duplicates)
+            s.keys.reset();
+        else
+            s.keys->index.Erase(HashIgnoringCase(line.Key()), position);
+    }
+    line = TIniLine{};
+    ++s.deleted;
+    --FLiveLines;
+    if (s.deleted >= kCompactThreshold && s.deleted * 2 > s.count)
+        Compact(s);
+}
+
+void TSectionList::Compact(TSection& section)
+{
+    Detach(section);
+    std::erase_if(section.own, [](const TIniLine& line) { return line.Deleted(); });
+    section.count = uint32_t(section.own.size());
+    section.deleted = 0;
+    section.keys.reset();
+}
+
+void TSectionList::ReplaceLines(uint32_t section, std::vector<TIniLine> lines)
+{
+    TSection& s = FSections[section];
+    FLiveLines -= s.count - s.deleted;
+    s.own = std::move(lines);
+    s.detached = true;
+    s.count = uint32_t(s.own.size());
+    s.deleted = 0;
+    s.keys.reset();
+    FLiveLines += s.count;
+}
+
+void TSectionList::KeepBuffer(std::unique_ptr<char[]> buffer)
+{
+    FBuffers.push_back(std::move(buffer));
+}
+
+TFlushImage TSectionList::Serialize() const
+{
+    size_t total = 0;
+    for (uint32_t s = 0; s < Count(); ++s) {
+        if (LiveLineCount(s) == 0)
+            continue;
+        total += FSections[s].name.size() + 2 + 2 * kLineBreak.size();
+        for (const TIniLine& line : Lines(s))
+            total += line.Deleted() ? 0 : line.size + kLineBreak.size();
+    }
+    TFlushImage image;
+    image.text = std::make_unique_for_overwrite<char[]>(std::max<size_t>(total, 1));
+    image.size = total;
+    image.lines.reserve(FLiveLines);
+    image.firstLine.reserve(Count());
+    image.nameOffset.reserve(Count());
+    char* out = image.text.get();
+    const auto put = [&out](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
+    for (uint32_t s = 0; s < Count(); ++s) {
+        image.firstLine.push_back(uint32_t(image.lines.size()));
+        if (LiveLineCount(s) == 0) {
+            image.nameOffset.push_back(kNoName);
+            continue;
+        }
+        put("[");
+        image.nameOffset.push_back(size_t(out - image.text.get()));
+        put(FSections[s].name);
+        put("]");
+        put(kLineBreak);
+        for (const TIniLine& line : Lines(s)) {
+            if (line.Deleted())
+                continue;
+            image.lines.push_back({out, line.size, line.keyLength});
+            put(line.Text());
+            put(kLineBreak);
+        }
+        put(kLineBreak);
+    }
+    return image;
+}
+
+void TSectionList::Adopt(TFlushImage image)
+{
+    TTextArena arena;
+    for (uint32_t s = 0; s < Count(); ++s) {
+        TSection& section = FSections[s];
+        const uint32_t first = image.firstLine[s];
+        const uint32_t end = s + 1 < Count() ? image.firstLine[s + 1] : uint32_t(image.lines.size());
+        const size_t nameOffset = image.nameOffset[s];
+        section.name = nameOffset == kNoName ? arena.Copy(section.name)
+                                             : std::string_view(image.text.get() + nameOffset, section.name.size());
+        // Line positions only move when deleted lines are squeezed out.
+        if (section.deleted != 0)
+            section.keys.reset();
+        section.first = first;
+        section.count = end - first;
+        section.deleted = 0;
+        section.detached = false;
+        section.own = {};
+    }
+    FLines = std::move(image.lines);
+    FBuffers.clear();
+    FBuffers.push_back(std::move(image.text));
+    FArena = std::move(arena);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "uFoldedIndex.h"
+
+// One stored line: a view into a read buffer or into owned storage.
+struct TIniLine {
+    static constexpr uint32_t kNoKey = UINT32_MAX;
+    static constexpr size_t kMaxSize = UINT32_MAX - 1;
+
+    const char* data = nullptr;
+    uint32_t size = 0;           // 0 marks a deleted line; stored lines are never empty
+    uint32_t keyLength = kNoKey; // position of the first '='
+
+    std::string_view Text() const { return {data, size}; }
+    bool Deleted() const { return size == 0; }
+    bool HasKey() const { return keyLength != kNoKey; }
+    std::string_view Key() const { return {data, keyLength}; }
+    std::string_view Value() const { return {data + keyLength + 1, size - keyLength - 1}; }
+};
+
+// Bump allocator for the text of changed lines; everything is freed at once.
+class TTextArena {
+public:
+    char* Allocate(size_t size);
+    std::string_view Copy(std::string_view text);
+    void Clear();
+
+private:
+    std::vector<std::unique_ptr<char[]>> FBlocks;
+    char* FNext = nullptr;
+    size_t FLeft = 0;
+};
+
+// The serialised content of a section list, ready to become its storage once written.
+struct TFlushImage {
+    std::unique_ptr<char[]> text;
+    size_t size = 0;
+    std::vector<TIniLine> lines;        // every live line, viewing `text`
+    std::vector<uint32_t> firstLine;    // per section: where its lines start in `lines`
+    std::vector<size_t> nameOffset;     // per section with lines: where its name starts in `text`
+
+    std::string_view Text() const { return {text.get(), size}; }
+};
+
+// All sections of an INI document in file order, each with its lines. Names are kept unique
+// (case-insensitive) by the callers; lookups by name and by key go through hash indexes.
+// Parsed lines stay views into the read buffer; only changed lines get storage of their own.
+class TSectionList {
+public:
+    static constexpr uint32_t npos = TFoldedIndex::npos;
+
+    TSectionList();
+    ~TSectionList();
+    TSectionList(const TSectionList&) = delete;
+    TSectionList& operator=(const TSectionList&) = delete;
+
+    void Clear();
+    uint32_t Count() const;
+    std::string_view Name(uint32_t section) const;
+    uint32_t IndexOf(std::string_view name) const;
+    uint32_t Add(std::string_view name);
+    void Erase(uint32_t section);
+
+    // Lines in order, deleted ones included (see TIniLine::Deleted). Invalidated by any change.
+    std::span<const TIniLine> Lines(uint32_t section) const;
+    size_t LiveLineCount(uint32_t section) const;
+    size_t TotalLineCount() const { return FLiveLines; }
+
+    uint32_t FindKey(uint32_t section, std::string_view key);
+    TIniLine MakeLine(std::string_view key, std::string_view value);
+    void AppendLine(uint32_t section, const TIniLine& line);
+    // The new line's key must equal the old one's (case-insensitive).
+    void ReplaceLine(uint32_t section, uint32_t position, const TIniLine& line);
+    void DeleteLine(uint32_t section, uint32_t position);
+    void ReplaceLines(uint32_t section, std::vector<TIniLine> lines);
+
+    // Parsing: the buffer's text is viewed by the sections and lines added from it.
+    void KeepBuffer(std::unique_ptr<char[]> buffer);
+    uint32_t AddParsed(std::string_view name);
+    void AppendParsed(uint32_t section, const TIniLine& line);
+
+    TFlushImage Serialize() const;
+    // After the image was written: its text becomes the only storage.
+    void Adopt(TFlushImage image);
+
+private:
+    struct TKeyIndex;
+    struct TSection;
+
+    uint32_t AddSection(std::string_view name);
+    TSection& Detach(TSection& section);
+    void Compact(TSection& section);
+    void BuildKeyIndex(TSection& section);
+    void RebuildNameIndex();
+    std::span<TIniLine> MutableLines(TSection& section);
+
+    std::vector<TSection> FSections;
+    std::vector<TIniLine> FLines; // lines of the sections that are still ranges in here
+    TFoldedIndex FNames;
+    std::vector<std::unique_ptr<char[]>> FBuffers;
+    TTextArena FArena;
+    size_t FLiveLines = 0;
+};
