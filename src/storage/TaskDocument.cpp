@@ -1,0 +1,310 @@
+#include "TaskDocument.h"
+
+#include "uByteText.h"
+#include "uFileCommit.h"
+#include "uValueCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const std::string contentSection = "Content";
+const std::string viewerSection = "Viewer";
+const std::string optionsSection = "Options";
+const std::string headerSection = "Header";
+const std::string recentSection = "MRU";
+constexpr int maxRecentFiles = 35;
+constexpr int32_t defaultPriority = 2;
+
+// Far beyond any screen, and small enough that no geometry sum overflows.
+constexpr int32_t pixelLimit = 1 << 24;
+
+std::string PathBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+std::string ColumnKey(int column)
+{
+    return "Col" + std::to_string(column);
+}
+
+void RethrowIfSet(const std::exception_ptr& error)
+{
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool IsSameFile(const std::string& first, const std::string& second)
+{
+    if (first == second)
+        return true;
+    const std::optional<FileStamp> firstStamp = StampOfFile(first);
+    const std::optional<FileStamp> secondStamp = StampOfFile(second);
+    return firstStamp && secondStamp && firstStamp->SameFile(*secondStamp);
+}
+
+QString WithTrailingSlash(const QString& folder)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+TaskDocument::TaskDocument(DocumentView& view, QString settingsFile, QString blackboxDir)
+    : FView(view), FSettingsFile(std::move(settingsFile)), FBlackboxDir(WithTrailingSlash(blackboxDir))
+{
+}
+
+TaskListModel& TaskDocument::Model()
+{
+    return FModel;
+}
+
+TBigIniFile* TaskDocument::Ini()
+{
+    return FDocument.get();
+}
+
+const QString& TaskDocument::CurrentFile() const
+{
+    return FCurrentFile;
+}
+
+void TaskDocument::SetCurrentFile(const QString& fileName)
+{
+    FCurrentFile = fileName;
+}
+
+bool TaskDocument::DoNotifier() const
+{
+    return FDoNotifier;
+}
+
+void TaskDocument::SetDoNotifier(bool doNotifier)
+{
+    FDoNotifier = doNotifier;
+}
+
+bool TaskDocument::StayOnTop() const
+{
+    return FStayOnTop;
+}
+
+void TaskDocument::SetStayOnTop(bool stayOnTop)
+{
+    FStayOnTop = stayOnTop;
+}
+
+QRect TaskDocument::ViewerFields() const
+{
+    return FViewerFields;
+}
+
+void TaskDocument::SetViewerFields(const QRect& fields)
+{
+    FViewerFields = fields;
+}
+
+void TaskDocument::LoadFile(const QString& fileName)
+{
+    FDocument = OpenReplacement(fileName);
+    FCurrentFile = fileName;
+    const std::exception_ptr recentError = UpdateRecentList();
+    CopyToBlackbox();
+    FModel.resetRows(ReadRows());
+    ApplyViewerSettings();
+    FView.showCurrentFile();
+    Notify(QStringLiteral("Loaded from File!"));
+    RethrowIfSet(recentError);
+}
+
+void TaskDocument::SaveFile(const QString& fileName)
+{
+    EnsureDocument(fileName);
+    FCurrentFile = fileName;
+    const std::exception_ptr recentError = UpdateRecentList();
+    WriteListState();
+    FDocument->UpdateFile();
+    FView.showCurrentFile();
+    CopyToBlackbox();
+    RethrowIfSet(recentError);
+}
+
+void TaskDocument::NewFile(const QString& fileName)
+{
+    std::unique_ptr<TBigIniFile> document = OpenReplacement(fileName);
+    ::WriteValue(*document, headerSection, "CreatedOn", BytesFromText(DateTimeText(QDateTime::currentDateTime())));
+    ::WriteValue(*document, headerSection, "CreatedBy", BytesFromText(FView.currentUserName()));
+    document->UpdateFile();
+    FDocument = std::move(document);
+    FModel.resetRows({});
+    CentreViewer();
+    FCurrentFile = fileName;
+    FView.showCurrentFile();
+}
+
+// The current file is flushed first so the copy carries everything written into the document,
+// and a failed copy leaves the program on the current file rather than on an empty new one.
+void TaskDocument::SaveAs(const QString& fileName)
+{
+    if (FCurrentFile.isEmpty())
+        return;
+    if (FDocument)
+        FDocument->UpdateFile();
+    const std::string source = PathBytes(FCurrentFile);
+    const std::string target = PathBytes(fileName);
+    if (!IsSameFile(source, target))
+        CopyFileAtomically(source, target);
+    LoadFile(fileName);
+}
+
+void TaskDocument::CopyToBlackbox()
+{
+    if (FCurrentFile.isEmpty() || FBlackboxDir.isEmpty())
+        return;
+    const QString target = FBlackboxDir + QFileInfo(FCurrentFile).fileName();
+    try {
+        FBlackbox.Copy(PathBytes(FCurrentFile), PathBytes(target));
+    } catch (const std::exception&) {
+        // A backup is a courtesy; its failure must not get in the way of the document.
+    }
+}
+
+void TaskDocument::Notify(const QString& message)
+{
+    if (FDoNotifier)
+        FView.notify(message);
+}
+
+QString TaskDocument::ReadText(const std::string& section, const std::string& key, const QString& def)
+{
+    return FDocument ? TextFromBytes(ReadValue(section, key, BytesFromText(def))) : def;
+}
+
+void TaskDocument::WriteText(const std::string& section, const std::string& key, const QString& value)
+{
+    WriteValue(section, key, BytesFromText(value));
+}
+
+std::string TaskDocument::ReadValue(const std::string& section, const std::string& key, const std::string& def)
+{
+    return FDocument ? ::ReadValue(*FDocument, section, key, def) : def;
+}
+
+void TaskDocument::WriteValue(const std::string& section, const std::string& key, std::string_view value)
+{
+    ::WriteValue(EnsureDocument(FCurrentFile), section, key, value);
+}
+
+// Flushes the open document, then opens `fileName` (the same file included, so it is read with
+// what was just flushed). Throws before anything changes when either step fails.
+std::unique_ptr<TBigIniFile> TaskDocument::OpenReplacement(const QString& fileName)
+{
+    if (FDocument)
+        FDocument->UpdateFile();
+    return std::make_unique<TBigIniFile>(PathBytes(fileName));
+}
+
+TBigIniFile& TaskDocument::EnsureDocument(const QString& fileName)
+{
+    if (!FDocument)
+        FDocument = std::make_unique<TBigIniFile>(PathBytes(fileName));
+    return *FDocument;
+}
+
+// The recent list is secondary: its failure must not stop the document's own work, so it is
+// handed back to be raised once that work is done. A name with a line break is not listed, as it
+// would break the settings file.
+std::exception_ptr TaskDocument::UpdateRecentList()
+{
+    const std::string entry = PathBytes(FCurrentFile);
+    if (NeedsEscaping(entry))
+        return nullptr;
+    try {
+        AddToRecentList(PathBytes(FSettingsFile), recentSection, entry, maxRecentFiles);
+    } catch (const std::exception&) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+std::vector<TaskRow> TaskDocument::ReadRows()
+{
+    std::vector<std::string> sections;
+    FDocument->ReadNumberedList(contentSection, sections, std::string());
+    std::vector<TaskRow> rows;
+    rows.reserve(sections.size());
+    for (std::string& section : sections)
+        rows.push_back(ReadRow(std::move(section)));
+    return rows;
+}
+
+TaskRow TaskDocument::ReadRow(std::string section)
+{
+    TaskRow row;
+    row.title = TextFromBytes(::ReadValue(*FDocument, section, "Title", std::string()));
+    row.complete = FDocument->ReadBool(section, "Complete", false);
+    row.priorityText = PriorityText(FDocument->ReadInteger(section, "Priority", defaultPriority));
+    row.section = std::move(section);
+    return row;
+}
+
+void TaskDocument::ApplyViewerSettings()
+{
+    for (int column = 0; column < FView.columnCount(); ++column)
+        FView.setColumnWidth(column, ReadPixels(ColumnKey(column), FView.columnWidth(column)));
+    FDoNotifier = FDocument->ReadBool(optionsSection, "DoNotifier", true);
+    const QRect current = FView.viewerGeometry();
+    const int32_t top = ReadPixels("Top", current.y());
+    const int32_t left = ReadPixels("Left", current.x());
+    const int32_t width = ReadPixels("Width", current.width());
+    const int32_t height = ReadPixels("Height", current.height());
+    FViewerFields = QRect(left, top, width, height);
+    FStayOnTop = FDocument->ReadBool(viewerSection, "StayOnTop", true);
+    FView.setViewerGeometry(FViewerFields);
+    FView.setViewerVisible(FDocument->ReadBool(viewerSection, "Visible", true));
+    FView.setViewerStaysOnTop(FStayOnTop);
+}
+
+// Geometry from a file is bounded so that no later sum of positions and sizes can overflow.
+int32_t TaskDocument::ReadPixels(const std::string& key, int32_t def)
+{
+    return std::clamp(FDocument->ReadInteger(viewerSection, key, def), -pixelLimit, pixelLimit);
+}
+
+void TaskDocument::WriteListState()
+{
+    std::vector<std::string> sections;
+    sections.reserve(static_cast<size_t>(FModel.size()));
+    for (const int row : FView.rowsInListOrder()) {
+        if (row < 0 || row >= FModel.size())
+            continue;
+        const TaskRow& task = FModel.at(row);
+        sections.push_back(task.section);
+        FDocument->WriteBool(task.section, "Complete", task.complete);
+    }
+    for (int column = 0; column < FView.columnCount(); ++column)
+        FDocument->WriteInteger(viewerSection, ColumnKey(column), FView.columnWidth(column));
+    FViewerFields = FView.viewerGeometry();
+    FDocument->WriteBool(optionsSection, "DoNotifier", FDoNotifier);
+    FDocument->WriteInteger(viewerSection, "Top", FViewerFields.y());
+    FDocument->WriteInteger(viewerSection, "Left", FViewerFields.x());
+    FDocument->WriteInteger(viewerSection, "Width", FViewerFields.width());
+    FDocument->WriteInteger(viewerSection, "Height", FViewerFields.height());
+    FDocument->WriteNumberedList(contentSection, sections);
+    FDocument->WriteBool(viewerSection, "StayOnTop", FView.viewerStaysOnTop());
+    FDocument->WriteBool(viewerSection, "Visible", FView.viewerVisible());
+}
+
+void TaskDocument::CentreViewer()
+{
+    const QSize screen = FView.screenSize();
+    QRect geometry = FView.viewerGeometry();
+    geometry.moveTo(screen.width() / 2 - geometry.width() / 2, screen.height() / 2 - geometry.height() / 2);
+    FView.setViewerGeometry(geometry);
+}

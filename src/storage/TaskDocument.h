@@ -1,0 +1,94 @@
+#pragma once
+
+#include "TaskListModel.h"
+#include "uBackupCopier.h"
+#include "uBigIni.h"
+#include "uDateText.h"
+#include "uPriority.h"
+#include "uTaskNames.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the open document needs from the main form: the viewer window, the tray and the desktop.
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+    virtual QRect viewerGeometry() const = 0;  // x = Left, y = Top, width, height
+    virtual void setViewerGeometry(const QRect& geometry) = 0;
+    virtual bool viewerVisible() const = 0;
+    virtual void setViewerVisible(bool visible) = 0;
+    virtual bool viewerStaysOnTop() const = 0;
+    virtual void setViewerStaysOnTop(bool onTop) = 0;  // also sets actViewStayOnTop's check mark
+    virtual int columnCount() const = 0;
+    virtual int columnWidth(int column) const = 0;
+    virtual void setColumnWidth(int column, int width) = 0;
+    virtual std::vector<int> rowsInListOrder() const = 0;  // model rows in the list's current display order
+    virtual void showCurrentFile() = 0;                  // captions, tray hint, tray icon
+    virtual void notify(const QString& message) = 0;     // balloon; the document has already checked DoNotifier
+    virtual QSize screenSize() const = 0;                // the primary screen, to centre the viewer on New
+    virtual QString currentUserName() const = 0;         // CreatedBy of a new document
+};
+
+// The open task list: the INI document, its rows, its file and the main form's document state.
+// Every operation that fails on a file throws std::exception whose what() names the path and the
+// operating system's reason; the document, its rows and the current file are then as before the
+// call, so nothing typed is lost and the next save tries again.
+class TaskDocument {
+public:
+    TaskDocument(DocumentView& view, QString settingsFile, QString blackboxDir);
+
+    TaskListModel& Model();
+    TBigIniFile* Ini();  // FDocument, null until the first load
+    const QString& CurrentFile() const;
+    void SetCurrentFile(const QString& fileName);
+    bool DoNotifier() const;
+    void SetDoNotifier(bool doNotifier);
+    bool StayOnTop() const;
+    void SetStayOnTop(bool stayOnTop);
+    QRect ViewerFields() const;  // FViewerLeft/Top/Width/Height as x, y, width, height
+    void SetViewerFields(const QRect& fields);
+
+    void LoadFile(const QString& fileName);
+    void SaveFile(const QString& fileName);
+    void NewFile(const QString& fileName);  // after the dialog: header, empty list, viewer centred
+    void SaveAs(const QString& fileName);   // after the dialog: copy of the current file, then LoadFile
+    void CopyToBlackbox();                  // silent
+    void Notify(const QString& message);
+
+    // Values typed by the user go through these (see uValueCodec.h). Without an open document
+    // the reads give the default and the writes open the current file first.
+    QString ReadText(const std::string& section, const std::string& key, const QString& def);
+    void WriteText(const std::string& section, const std::string& key, const QString& value);
+    std::string ReadValue(const std::string& section, const std::string& key, const std::string& def);
+    void WriteValue(const std::string& section, const std::string& key, std::string_view value);
+
+private:
+    std::unique_ptr<TBigIniFile> OpenReplacement(const QString& fileName);
+    TBigIniFile& EnsureDocument(const QString& fileName);
+    std::exception_ptr UpdateRecentList();
+    std::vector<TaskRow> ReadRows();
+    TaskRow ReadRow(std::string section);
+    void ApplyViewerSettings();
+    int32_t ReadPixels(const std::string& key, int32_t def);
+    void WriteListState();
+    void CentreViewer();
+
+    DocumentView& FView;
+    const QString FSettingsFile;
+    const QString FBlackboxDir;
+    TaskListModel FModel;
+    std::unique_ptr<TBigIniFile> FDocument;
+    QString FCurrentFile;
+    bool FDoNotifier = false;
+    bool FStayOnTop = false;
+    QRect FViewerFields;
+    TBackupCopier FBlackbox;
+};

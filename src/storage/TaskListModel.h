@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// One task as the viewer's list shows it. `section` names the task's section in the document,
+// as raw bytes, so a name that is not valid UTF-8 is written back unchanged.
+struct TaskRow {
+    std::string section;
+    QString title;
+    bool complete = false;
+    QString priorityText;
+};
+
+// The rows of the viewer's list, in document (Content) order. Views sort through a proxy.
+class TaskListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { TaskColumn = 0, PriorityColumn = 1 };
+    static constexpr int SectionRole = Qt::UserRole + 1;  // QString of the section (display/debug only)
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    int size() const;
+    const TaskRow& at(int row) const;
+    void resetRows(std::vector<TaskRow> rows);
+    int appendRow(TaskRow row);  // returns the new row index
+    void updateRow(int row, TaskRow task);
+    void removeRowsAt(std::vector<int> rows);  // any order; duplicates and rows out of range are ignored
+    void setComplete(int row, bool complete);
+
+private:
+    bool IsRow(int row) const;
+    void RemoveRange(int first, int last);
+
+    std::vector<TaskRow> FRows;
+};
