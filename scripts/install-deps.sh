@@ -8,6 +8,7 @@ packages=(
     libgtest-dev
     xvfb xauth xdotool trayer fonts-dejavu-core
     python3
+    libqt6svg6 desktop-file-utils appstream shared-mime-info
     libinih-dev libsimpleini-dev
     clang-14 libclang-rt-14-dev
 )
