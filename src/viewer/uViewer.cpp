@@ -355,7 +355,7 @@ bool TfrmViewer::eventFilter(QObject* watched, QEvent* event)
             tbViewerMouseUp();
         return true;
     }
-    if (watched == lvToDo->viewport() && isMouseButton) {
+    if (isMouseButton && lvToDo && watched == lvToDo->viewport()) {
         const auto& mouse = static_cast<const QMouseEvent&>(*event);
         // The list has no use for the middle button besides the openings, which must not move the selection.
         if (mouse.button() == Qt::MiddleButton) {
