@@ -11,13 +11,6 @@
 
 include_guard(GLOBAL)
 
-set(ZELI_VERSION_DEFAULT_PRODUCT_VERSION "1.0.0.0")
-set(ZELI_VERSION_DEFAULT_FILE_DESCRIPTION "zeliToDo - Simple, a to-do list in the system tray")
-set(ZELI_VERSION_DEFAULT_COMMENTS "Keeps plain lists of things to do, one file per list.")
-set(ZELI_VERSION_DEFAULT_LEGAL_COPYRIGHT "Copyright © 2024 Korvan")
-set(ZELI_VERSION_COMPANY_NAME "Korvan")
-set(ZELI_VERSION_PRODUCT_NAME "zeliToDo - Simple")
-
 # Splits "a.b.c.d" into four numbers 0..65535 (missing parts are 0).
 function(_zeli_version_numbers text out_var)
     string(REPLACE "." ";" parts "${text}")
@@ -52,6 +45,14 @@ function(_zeli_rc_string_literal text out_var)
 endfunction()
 
 function(zeli_add_version_resource target)
+    # Kept inside the function: the file is included once, but called from many directories.
+    set(default_PRODUCT_VERSION "1.0.0.0")
+    set(default_FILE_DESCRIPTION "zeliToDo - Simple, a to-do list in the system tray")
+    set(default_COMMENTS "Keeps plain lists of things to do, one file per list.")
+    set(default_LEGAL_COPYRIGHT "Copyright © 2024 Korvan")
+    set(company_name "Korvan")
+    set(product_name "zeliToDo - Simple")
+
     cmake_parse_arguments(PARSE_ARGV 1 arg ""
         "FILE_VERSION;PRODUCT_VERSION;FILE_DESCRIPTION;COMMENTS;LEGAL_COPYRIGHT" "")
     if(NOT DEFINED arg_FILE_VERSION)
@@ -59,7 +60,7 @@ function(zeli_add_version_resource target)
     endif()
     foreach(field PRODUCT_VERSION FILE_DESCRIPTION COMMENTS LEGAL_COPYRIGHT)
         if(NOT DEFINED arg_${field})
-            set(arg_${field} "${ZELI_VERSION_DEFAULT_${field}}")
+            set(arg_${field} "${default_${field}}")
         endif()
     endforeach()
 
@@ -78,13 +79,13 @@ function(zeli_add_version_resource target)
 
     set(keys CompanyName FileDescription FileVersion InternalName LegalCopyright
              OriginalFilename ProductName ProductVersion Comments)
-    set(value_CompanyName "${ZELI_VERSION_COMPANY_NAME}")
+    set(value_CompanyName "${company_name}")
     set(value_FileDescription "${arg_FILE_DESCRIPTION}")
     set(value_FileVersion "${file_version_text}")
     set(value_InternalName "${target}")
     set(value_LegalCopyright "${arg_LEGAL_COPYRIGHT}")
     set(value_OriginalFilename "${target}.exe")
-    set(value_ProductName "${ZELI_VERSION_PRODUCT_NAME}")
+    set(value_ProductName "${product_name}")
     set(value_ProductVersion "${arg_PRODUCT_VERSION}")
     set(value_Comments "${arg_COMMENTS}")
 
