@@ -132,6 +132,10 @@ bool ReadWholeFile(const std::string& path, TFileContent& content)
     return true;
 }
 
+void SetUnnamedTempFilesAllowed(bool)
+{
+}
+
 bool RegularFileExists(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
@@ -343,9 +347,11 @@ bool TryCommit(const std::string& path, std::string_view content, const TCommitO
     return true;
 }
 
+bool gUnnamedTempFilesAllowed = true;
+
 void CommitFile(const std::string& path, std::string_view content, const TCommitOptions& options)
 {
-    if (!TryCommit(path, content, options, true))
+    if (!gUnnamedTempFilesAllowed || !TryCommit(path, content, options, true))
         TryCommit(path, content, options, false);
 }
 
@@ -401,6 +407,11 @@ bool ReadWholeFile(const std::string& path, TFileContent& content)
     content.data = std::move(data);
     content.size = size;
     return true;
+}
+
+void SetUnnamedTempFilesAllowed(bool allowed)
+{
+    gUnnamedTempFilesAllowed = allowed;
 }
 
 bool RegularFileExists(const std::string& path)

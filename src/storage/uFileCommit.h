@@ -25,5 +25,8 @@ struct TFileContent {
 // Reads the whole file in one go. Returns false, leaving `content` alone, when no file exists under the name.
 bool ReadWholeFile(const std::string& path, TFileContent& content);
 
+// Tests: off makes commits go through a named temp file, as on file systems without unnamed ones.
+void SetUnnamedTempFilesAllowed(bool allowed);
+
 // True for an existing regular file (links followed).
 bool RegularFileExists(const std::string& path);

@@ -306,7 +306,9 @@ TFlushImage TSectionList::Serialize() const
     image.nameOffset.reserve(Count());
     char* out = image.text.get();
     const auto put = [&out](std::string_view text) {
-        std::memcpy(out, text.data(), text.size());
+        // An empty name may have no storage at all; memcpy must not see its null pointer.
+        if (!text.empty())
+            std::memcpy(out, text.data(), text.size());
         out += text.size();
     };
     for (uint32_t s = 0; s < Count(); ++s) {
