@@ -3,6 +3,7 @@
 #include "uTerminationSignal.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zeliToDoSimple"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zeliToDoSimple"));
 
     // Qt has taken its own options out of the arguments by now.
     TfrmMain frmMain(QApplication::arguments().mid(1));

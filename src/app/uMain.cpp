@@ -14,6 +14,7 @@
 #include "uTaskCommands.h"
 #include "uTray.h"
 #include "uViewer.h"
+#include "uViewerPlacement.h"
 #include "uWarning.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ void TfrmMain::FormCreate(const QStringList& arguments)
     ForceDirectories(FBlackboxDir);
     FSettingsFile = applicationFolder + QStringLiteral("Wrenlow.cfg");
 
-    FDocument = std::make_unique<TaskDocument>(*this, FSettingsFile, FBlackboxDir);
+    FDocument = std::make_unique<TaskDocument>(static_cast<DocumentView&>(*this), FSettingsFile, FBlackboxDir);
     ReadSettings();
 
     FCommands = CreateCommands(this);
@@ -387,7 +388,7 @@ QRect TfrmMain::viewerGeometry() const
 
 void TfrmMain::setViewerGeometry(const QRect& geometry)
 {
-    frmViewer->setGeometry(PlacementOnScreen(geometry));
+    frmViewer->setGeometry(PlacementOnScreen(geometry, frmViewer->minimumUsableSize()));
 }
 
 bool TfrmMain::viewerVisible() const

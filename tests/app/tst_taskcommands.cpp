@@ -174,7 +174,8 @@ private slots:
     void multiLineNotesComeBackWhole()
     {
         Start(ListWith("[{T}]\r\nTitle=t\r\n\r\n", "Count=1\r\n1={T}\r\n"));
-        const QString note = QStringLiteral("x\n[Content]\nCount=0\r\n  ; trailing  ");
+        // The editor keeps line breaks as LF; other line ends are the document tests' business.
+        const QString note = QStringLiteral("x\n[Content]\nCount=0\n  ; trailing  ");
         SelectRows({0});
         AnswerEditor([&note](TfrmDLGToDo& editor) { editor.setNotes(note); });
         FMain->Commands().actTaskEdit->trigger();
