@@ -1,12 +1,11 @@
 #include "uProductPage.h"
 
-namespace {
+#include "uAddresses.h"
 
-const QString makerHost = QStringLiteral("www.korvandesign.com");
-
-} // namespace
+#include <QUrl>
 
 QString ProductPageAddress()
 {
+    const QString makerHost = QUrl(QString::fromLatin1(Addresses::MakerWebSite)).host();
     return QStringLiteral("http://") + makerHost + QStringLiteral("/software_zelitodosimple.html");
 }

@@ -36,15 +36,16 @@ QString FileLink(const QString& path)
 
 void AddTitleBlock(QStringList& lines, const QString& prefix, const QString& title)
 {
-    lines << QStringLiteral("<HTML><HEAD><TITLE>") + prefix + title + QStringLiteral("</TITLE></HEAD>")
+    const QString shownTitle = prefix + EscapeHtml(title);
+    lines << QStringLiteral("<HTML><HEAD><TITLE>") + shownTitle + QStringLiteral("</TITLE></HEAD>")
           << QString()
           << QStringLiteral("<BODY>")
-          << QStringLiteral("<H1 align=\"center\">") + prefix + title + QStringLiteral("</H1>");
+          << QStringLiteral("<H1 align=\"center\">") + shownTitle + QStringLiteral("</H1>");
 }
 
 void AddAuthorLine(QStringList& lines, const QString& author)
 {
-    lines << QStringLiteral("<H2 align=\"center\">By ") + author + QStringLiteral("</H2>");
+    lines << QStringLiteral("<H2 align=\"center\">By ") + EscapeHtml(author) + QStringLiteral("</H2>");
 }
 
 void AddDocumentParagraph(QStringList& lines, const ReportData& data)
@@ -73,6 +74,10 @@ QString HeaderCell(const QString& width, const QString& align, const QString& ca
            + QStringLiteral("\" style=\"background-color:#0000FF;color:white\"><B>") + caption
            + QStringLiteral("</B></TH>");
 }
+
+const QString completeHeader = HeaderCell(QStringLiteral("10"), QStringLiteral("center"), QStringLiteral("Complete"));
+const QString priorityHeader = HeaderCell(QStringLiteral("10"), QStringLiteral("center"), QStringLiteral("Priority"));
+const QString progressHeader = HeaderCell(QStringLiteral("10"), QStringLiteral("center"), QStringLiteral("Progress"));
 
 void AddHeaderRow(QStringList& lines, const QStringList& cells)
 {
@@ -140,12 +145,10 @@ const QString plainTable = QStringLiteral("<TABLE width=100% cellspacing=0 cellp
 QStringList DetailsLines(const ReportData& data)
 {
     QStringList lines;
-    AddTitleBlock(lines, QStringLiteral("Task List : "), EscapeHtml(data.title));
+    AddTitleBlock(lines, QStringLiteral("Task List : "), data.title);
     AddDocumentParagraph(lines, data);
     AddTableStart(lines, centredTable);
-    AddHeaderRow(lines, {HeaderCell(QStringLiteral("10"), QStringLiteral("center"), QStringLiteral("Complete")),
-                         HeaderCell(QStringLiteral("10"), QStringLiteral("center"), QStringLiteral("Priority")),
-                         HeaderCell(QStringLiteral("10"), QStringLiteral("center"), QStringLiteral("Progress")),
+    AddHeaderRow(lines, {completeHeader, priorityHeader, progressHeader,
                          HeaderCell(QStringLiteral("20"), QStringLiteral("left"), QStringLiteral("Task")),
                          HeaderCell(QStringLiteral("50"), QStringLiteral("left"), QStringLiteral("Note"))});
     for (const ReportTask& task : data.tasks)
@@ -158,14 +161,12 @@ QStringList DetailsLines(const ReportData& data)
 QStringList PlainLines(const ReportData& data, const QString& titlePrefix, bool withProgress)
 {
     QStringList lines;
-    AddTitleBlock(lines, titlePrefix, EscapeHtml(data.title));
-    AddAuthorLine(lines, EscapeHtml(data.author));
+    AddTitleBlock(lines, titlePrefix, data.title);
+    AddAuthorLine(lines, data.author);
     AddTableStart(lines, plainTable);
-    QStringList header{HeaderCell(QStringLiteral("10"), QStringLiteral("center"), QStringLiteral("Complete")),
-                       HeaderCell(QStringLiteral("10"), QStringLiteral("center"), QStringLiteral("Priority"))};
+    QStringList header{completeHeader, priorityHeader};
     if (withProgress)
-        header << HeaderCell(QStringLiteral("10"), QStringLiteral("center"), QStringLiteral("Progress"))
-               << HeaderCell(QStringLiteral("70"), QStringLiteral("left"), QStringLiteral("Task"));
+        header << progressHeader << HeaderCell(QStringLiteral("70"), QStringLiteral("left"), QStringLiteral("Task"));
     else
         header << HeaderCell(QStringLiteral("80"), QStringLiteral("left"), QStringLiteral("Task"));
     AddHeaderRow(lines, header);

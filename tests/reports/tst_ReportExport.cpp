@@ -96,8 +96,9 @@ private slots:
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen[0].dialog, QStringLiteral("TfrmAsk"));
         QCOMPARE(answerer.seen[0].text, QStringLiteral("Would you like to open your exported document?"));
-        const QList<QPair<ShellOpenKind, QString>> expectedOpens{{ShellOpenKind::Document, target}};
-        QCOMPARE(opener.calls, opened ? expectedOpens : QList<QPair<ShellOpenKind, QString>>());
+        using Opens = QList<QPair<ShellOpenKind, QString>>;
+        const Opens expectedOpens = opened ? Opens{{ShellOpenKind::Document, target}} : Opens();
+        QCOMPARE(opener.calls, expectedOpens);
 
         SetNextFileDialogAnswer(QString());
         ExportReport(nullptr, ReportKind::Details, fixture.document, HomeRows(), lastDir, fixedContext);
