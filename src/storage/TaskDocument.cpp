@@ -112,11 +112,14 @@ void TaskDocument::SetViewerFields(const QRect& fields)
 
 void TaskDocument::LoadFile(const QString& fileName)
 {
-    FDocument = OpenReplacement(fileName);
+    ReplaceDocument(OpenReplacement(fileName));
     FCurrentFile = fileName;
     const std::exception_ptr recentError = UpdateRecentList();
     CopyToBlackbox();
-    FModel.resetRows(ReadRows());
+    bool completeStored = true;
+    FModel.resetRows(ReadRows(completeStored));
+    if (completeStored)
+        FStoredRows = StoredRows{FModel.layoutRevision(), std::nullopt};
     ApplyViewerSettings();
     FView.showCurrentFile();
     Notify(QStringLiteral("Loaded from File!"));
@@ -141,7 +144,7 @@ void TaskDocument::NewFile(const QString& fileName)
     ::WriteValue(*document, headerSection, "CreatedOn", BytesFromText(DateTimeText(QDateTime::currentDateTime())));
     ::WriteValue(*document, headerSection, "CreatedBy", BytesFromText(FView.currentUserName()));
     document->UpdateFile();
-    FDocument = std::move(document);
+    ReplaceDocument(std::move(document));
     FModel.resetRows({});
     CentreViewer();
     FCurrentFile = fileName;
@@ -210,10 +213,16 @@ std::unique_ptr<TBigIniFile> TaskDocument::OpenReplacement(const QString& fileNa
     return std::make_unique<TBigIniFile>(PathBytes(fileName));
 }
 
+void TaskDocument::ReplaceDocument(std::unique_ptr<TBigIniFile> document)
+{
+    FDocument = std::move(document);
+    FStoredRows.reset();
+}
+
 TBigIniFile& TaskDocument::EnsureDocument(const QString& fileName)
 {
     if (!FDocument)
-        FDocument = std::make_unique<TBigIniFile>(PathBytes(fileName));
+        ReplaceDocument(std::make_unique<TBigIniFile>(PathBytes(fileName)));
     return *FDocument;
 }
 
@@ -233,22 +242,26 @@ std::exception_ptr TaskDocument::UpdateRecentList()
     return nullptr;
 }
 
-std::vector<TaskRow> TaskDocument::ReadRows()
+// `completeStored` turns false unless every Complete key reads exactly as SaveFile writes it.
+std::vector<TaskRow> TaskDocument::ReadRows(bool& completeStored)
 {
     std::vector<std::string> sections;
     FDocument->ReadNumberedList(contentSection, sections, std::string());
     std::vector<TaskRow> rows;
     rows.reserve(sections.size());
     for (std::string& section : sections)
-        rows.push_back(ReadRow(std::move(section)));
+        rows.push_back(ReadRow(std::move(section), completeStored));
     return rows;
 }
 
-TaskRow TaskDocument::ReadRow(std::string section)
+TaskRow TaskDocument::ReadRow(std::string section, bool& completeStored)
 {
     TaskRow row;
     row.title = TextFromBytes(::ReadValue(*FDocument, section, "Title", std::string()));
-    row.complete = FDocument->ReadBool(section, "Complete", false);
+    const std::string complete = FDocument->ReadString(section, "Complete", std::string());
+    const bool stored = complete == "0" || complete == "1";
+    row.complete = stored ? complete == "1" : FDocument->ReadBool(section, "Complete", false);
+    completeStored = completeStored && stored;
     row.priorityText = PriorityText(FDocument->ReadInteger(section, "Priority", defaultPriority));
     row.section = std::move(section);
     return row;
@@ -277,17 +290,22 @@ int32_t TaskDocument::ReadPixels(const std::string& key, int32_t def)
     return std::clamp(FDocument->ReadInteger(viewerSection, key, def), -pixelLimit, pixelLimit);
 }
 
+std::vector<int> TaskDocument::RowsInListOrder() const
+{
+    std::vector<int> rows = FView.rowsInListOrder();
+    std::erase_if(rows, [this](int row) { return row < 0 || row >= FModel.size(); });
+    return rows;
+}
+
+// Check boxes and order that the document already holds from an earlier save are not written
+// again, so a save after one click writes one key and a save after none writes nothing.
 void TaskDocument::WriteListState()
 {
-    std::vector<std::string> sections;
-    sections.reserve(static_cast<size_t>(FModel.size()));
-    for (const int row : FView.rowsInListOrder()) {
-        if (row < 0 || row >= FModel.size())
-            continue;
-        const TaskRow& task = FModel.at(row);
-        sections.push_back(task.section);
-        FDocument->WriteBool(task.section, "Complete", task.complete);
-    }
+    const std::vector<int> order = RowsInListOrder();
+    const uint64_t layout = FModel.layoutRevision();
+    const bool layoutStored = FStoredRows && FStoredRows->layoutRevision == layout;
+    const std::vector<int> changed = FModel.takeCompleteChanges();
+    WriteComplete(layoutStored ? changed : order);
     for (int column = 0; column < FView.columnCount(); ++column)
         FDocument->WriteInteger(viewerSection, ColumnKey(column), FView.columnWidth(column));
     FViewerFields = FView.viewerGeometry();
@@ -296,9 +314,28 @@ void TaskDocument::WriteListState()
     FDocument->WriteInteger(viewerSection, "Left", FViewerFields.x());
     FDocument->WriteInteger(viewerSection, "Width", FViewerFields.width());
     FDocument->WriteInteger(viewerSection, "Height", FViewerFields.height());
-    FDocument->WriteNumberedList(contentSection, sections);
+    if (!layoutStored || FStoredRows->contentOrder != order)
+        WriteContent(order);
     FDocument->WriteBool(viewerSection, "StayOnTop", FView.viewerStaysOnTop());
     FDocument->WriteBool(viewerSection, "Visible", FView.viewerVisible());
+    FStoredRows = StoredRows{layout, order};
+}
+
+void TaskDocument::WriteComplete(const std::vector<int>& rows)
+{
+    for (const int row : rows) {
+        const TaskRow& task = FModel.at(row);
+        FDocument->WriteBool(task.section, "Complete", task.complete);
+    }
+}
+
+void TaskDocument::WriteContent(const std::vector<int>& order)
+{
+    std::vector<std::string> sections;
+    sections.reserve(order.size());
+    for (const int row : order)
+        sections.push_back(FModel.at(row).section);
+    FDocument->WriteNumberedList(contentSection, sections);
 }
 
 void TaskDocument::CentreViewer()

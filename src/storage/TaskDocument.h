@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,7 @@ public:
 };
 
 // The open task list: the INI document, its rows, its file and the main form's document state.
+// The rows own the Complete keys and the Content index: SaveFile writes them from the rows.
 // Every operation that fails on a file throws std::exception whose what() names the path and the
 // operating system's reason; the document, its rows and the current file are then as before the
 // call, so nothing typed is lost and the next save tries again.
@@ -71,14 +73,24 @@ public:
     void WriteValue(const std::string& section, const std::string& key, std::string_view value);
 
 private:
+    // What the open document is known to hold of the rows, so that a save writes only what changed.
+    struct StoredRows {
+        uint64_t layoutRevision = 0;                   // every row's Complete is stored as of this layout
+        std::optional<std::vector<int>> contentOrder;  // Content was written from these rows in this order
+    };
+
     std::unique_ptr<TBigIniFile> OpenReplacement(const QString& fileName);
+    void ReplaceDocument(std::unique_ptr<TBigIniFile> document);
     TBigIniFile& EnsureDocument(const QString& fileName);
     std::exception_ptr UpdateRecentList();
-    std::vector<TaskRow> ReadRows();
-    TaskRow ReadRow(std::string section);
+    std::vector<TaskRow> ReadRows(bool& completeStored);
+    TaskRow ReadRow(std::string section, bool& completeStored);
     void ApplyViewerSettings();
     int32_t ReadPixels(const std::string& key, int32_t def);
+    std::vector<int> RowsInListOrder() const;
     void WriteListState();
+    void WriteComplete(const std::vector<int>& rows);
+    void WriteContent(const std::vector<int>& order);
     void CentreViewer();
 
     DocumentView& FView;
@@ -91,4 +103,5 @@ private:
     bool FStayOnTop = false;
     QRect FViewerFields;
     TBackupCopier FBlackbox;
+    std::optional<StoredRows> FStoredRows;  // none: the document may differ from the rows
 };

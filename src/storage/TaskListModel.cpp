@@ -100,6 +100,7 @@ void TaskListModel::resetRows(std::vector<TaskRow> rows)
 {
     beginResetModel();
     FRows = std::move(rows);
+    LayoutChanged();
     endResetModel();
 }
 
@@ -108,6 +109,7 @@ int TaskListModel::appendRow(TaskRow row)
     const int index = size();
     beginInsertRows(QModelIndex(), index, index);
     FRows.push_back(std::move(row));
+    LayoutChanged();
     endInsertRows();
     return index;
 }
@@ -117,6 +119,7 @@ void TaskListModel::updateRow(int row, TaskRow task)
     if (!IsRow(row))
         return;
     FRows[static_cast<size_t>(row)] = std::move(task);
+    LayoutChanged();
     emit dataChanged(index(row, TaskColumn), index(row, PriorityColumn));
 }
 
@@ -142,6 +145,7 @@ void TaskListModel::removeRowsAt(std::vector<int> rows)
             kept.push_back(std::move(FRows[row]));
     }
     FRows = std::move(kept);
+    LayoutChanged();
     endResetModel();
 }
 
@@ -150,6 +154,7 @@ void TaskListModel::setComplete(int row, bool complete)
     if (!IsRow(row) || FRows[static_cast<size_t>(row)].complete == complete)
         return;
     FRows[static_cast<size_t>(row)].complete = complete;
+    FCompleteChanges.push_back(row);
     const QModelIndex cell = index(row, TaskColumn);
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
 }
@@ -163,5 +168,26 @@ void TaskListModel::RemoveRange(int first, int last)
 {
     beginRemoveRows(QModelIndex(), first, last);
     FRows.erase(FRows.begin() + first, FRows.begin() + last + 1);
+    LayoutChanged();
     endRemoveRows();
+}
+
+void TaskListModel::LayoutChanged()
+{
+    ++FLayoutRevision;
+    FCompleteChanges.clear();
+}
+
+uint64_t TaskListModel::layoutRevision() const
+{
+    return FLayoutRevision;
+}
+
+std::vector<int> TaskListModel::takeCompleteChanges()
+{
+    std::vector<int> rows = std::move(FCompleteChanges);
+    FCompleteChanges.clear();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,17 @@ public:
     void removeRowsAt(std::vector<int> rows);  // any order; duplicates and rows out of range are ignored
     void setComplete(int row, bool complete);
 
+    // What changed since the document last wrote the rows back: the layout revision moves whenever
+    // rows are reset, appended, replaced or removed; within one layout, check boxes that changed.
+    uint64_t layoutRevision() const;
+    std::vector<int> takeCompleteChanges();  // sorted, each row once; empties the record
+
 private:
     bool IsRow(int row) const;
     void RemoveRange(int first, int last);
+    void LayoutChanged();
 
     std::vector<TaskRow> FRows;
+    uint64_t FLayoutRevision = 0;
+    std::vector<int> FCompleteChanges;
 };

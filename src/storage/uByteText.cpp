@@ -59,14 +59,15 @@ void AppendCodePoint(std::string& out, char32_t codePoint)
     }
 }
 
-void AppendUtf16(QString& text, char32_t codePoint)
+char16_t* PutUtf16(char16_t* out, char32_t codePoint)
 {
     if (QChar::requiresSurrogates(codePoint)) {
-        text += QChar(QChar::highSurrogate(codePoint));
-        text += QChar(QChar::lowSurrogate(codePoint));
+        *out++ = QChar::highSurrogate(codePoint);
+        *out++ = QChar::lowSurrogate(codePoint);
     } else {
-        text += QChar(static_cast<char16_t>(codePoint));
+        *out++ = static_cast<char16_t>(codePoint);
     }
+    return out;
 }
 
 bool IsAscii(std::string_view bytes)
@@ -84,8 +85,10 @@ QString TextFromBytes(std::string_view bytes)
 {
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
+    // Every byte gives at most one UTF-16 unit (a four-byte sequence gives two).
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+    char16_t* out = begin;
     while (!bytes.empty()) {
         char32_t codePoint = static_cast<unsigned char>(bytes[0]);
         size_t length = codePoint < 0x80 ? 1 : SequenceLength(bytes, codePoint);
@@ -93,9 +96,10 @@ QString TextFromBytes(std::string_view bytes)
             codePoint = escapedByteBase + static_cast<unsigned char>(bytes[0]);
             length = 1;
         }
-        AppendUtf16(text, codePoint);
+        out = PutUtf16(out, codePoint);
         bytes.remove_prefix(length);
     }
+    text.truncate(out - begin);
     return text;
 }
 

@@ -83,12 +83,15 @@ bool NeedsEscaping(std::string_view value)
     return false;
 }
 
+// Every escaped value holds a backslash, so only such values need the flag looked up.
 std::string ReadValue(TBigIniFile& ini, const std::string& section, const std::string& key, const std::string& def)
 {
-    if (!ini.ReadBool(section, FlagKey(key), false))
-        return ini.ReadString(section, key, def);
-    const std::string stored = ini.ReadString(section, key, missingValue);
-    return stored == missingValue ? def : UnescapeValue(stored);
+    std::string stored = ini.ReadString(section, key, missingValue);
+    if (stored == missingValue)
+        return def;
+    if (stored.find('\\') == std::string::npos || !ini.ReadBool(section, FlagKey(key), false))
+        return stored;
+    return UnescapeValue(stored);
 }
 
 void WriteValue(TBigIniFile& ini, const std::string& section, const std::string& key, std::string_view value)

@@ -79,6 +79,9 @@ private slots:
     void hugeCountIsBoundedByTheFile();
     void loadAppliesTheViewerSettings_data();
     void loadAppliesTheViewerSettings();
+    void firstSaveStoresCompleteAsSaveWritesIt_data();
+    void firstSaveStoresCompleteAsSaveWritesIt();
+    void everyCheckBoxChangeReachesTheFile();
     void missingFileLoadsEmptyAndSaveCreatesIt();
     void deletedTaskKeepsItsSection();
     void hostileTextsComeBackAndBreakNothing_data();
@@ -278,6 +281,48 @@ void TestTaskDocument::loadAppliesTheViewerSettings()
     QCOMPARE(FView->notifications, notifications);
     QCOMPARE(FDocument->DoNotifier(), !notifications.isEmpty());
     QCOMPARE(FView->showCurrentFileCalls, 1);
+}
+
+// The first save after a load writes every row's Complete unless the file holds it just so.
+void TestTaskDocument::firstSaveStoresCompleteAsSaveWritesIt_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<std::string>("stored");
+    QTest::newRow("as written") << Crlf("[a]\nComplete=1\n[Content]\nCount=1\n1=a\n") << "1"s;
+    QTest::newRow("minus one") << Crlf("[a]\nComplete=-1\n[Content]\nCount=1\n1=a\n") << "1"s;
+    QTest::newRow("word") << Crlf("[a]\nComplete=yes\n[Content]\nCount=1\n1=a\n") << "0"s;
+    QTest::newRow("no key") << Crlf("[a]\nTitle=A\n[Content]\nCount=1\n1=a\n") << "0"s;
+    QTest::newRow("no section") << Crlf("[Content]\nCount=1\n1=a\n") << "0"s;
+}
+
+void TestTaskDocument::firstSaveStoresCompleteAsSaveWritesIt()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(std::string, stored);
+    const QString path = WriteList(QStringLiteral("list.zeliToDoSimple"), file);
+    FDocument->LoadFile(path);
+    FDocument->SaveFile(path);
+    TBigIniFile saved(PathBytes(path));
+    QCOMPARE(saved.ReadString("a", "Complete", "missing"), stored);
+}
+
+void TestTaskDocument::everyCheckBoxChangeReachesTheFile()
+{
+    const QString path = WriteList(QStringLiteral("list.zeliToDoSimple"),
+                                   Crlf("[a]\nComplete=0\n[b]\nComplete=0\n[c]\nComplete=1\n"
+                                        "[Content]\nCount=3\n1=a\n2=b\n3=c\n"));
+    FDocument->LoadFile(path);
+    TaskListModel& model = FDocument->Model();
+    model.setComplete(0, true);
+    model.setComplete(1, true);
+    model.setComplete(1, false);
+    model.setComplete(2, false);
+    FDocument->SaveFile(path);
+    model.setComplete(1, true);
+    FDocument->SaveFile(path);
+    TBigIniFile saved(PathBytes(path));
+    for (const auto& [section, complete] : {std::pair{"a", "1"}, {"b", "1"}, {"c", "0"}})
+        QCOMPARE(saved.ReadString(section, "Complete", ""), std::string(complete));
 }
 
 void TestTaskDocument::missingFileLoadsEmptyAndSaveCreatesIt()

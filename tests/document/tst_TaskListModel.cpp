@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 TaskRow Row(const std::string& section, bool complete = false)
@@ -41,6 +43,7 @@ private slots:
     void appendAndUpdateSignal();
     void removeRowsAtAnyOrder_data();
     void removeRowsAtAnyOrder();
+    void changesAreRecordedForTheWriteBack();
 };
 
 void TestTaskListModel::cellsShowTitlePriorityAndCheckBox()
@@ -166,6 +169,32 @@ void TestTaskListModel::removeRowsAtAnyOrder()
     model.removeRowsAt(std::vector<int>(remove.begin(), remove.end()));
     QCOMPARE(Sections(model), remaining);
     QCOMPARE(model.rowCount(), remaining.size());
+}
+
+void TestTaskListModel::changesAreRecordedForTheWriteBack()
+{
+    TaskListModel model;
+    model.resetRows(Rows(4));
+    const uint64_t layout = model.layoutRevision();
+    model.setComplete(3, true);
+    model.setComplete(1, true);
+    model.setComplete(3, false);
+    model.setComplete(0, false);
+    QCOMPARE(model.takeCompleteChanges(), (std::vector<int>{1, 3}));
+    QVERIFY(model.takeCompleteChanges().empty());
+    QCOMPARE(model.layoutRevision(), layout);
+
+    model.setComplete(2, true);
+    model.removeRowsAt({0});
+    QVERIFY(model.layoutRevision() != layout);
+    QVERIFY(model.takeCompleteChanges().empty());
+    for (const auto& change : std::vector<std::function<void()>>{[&] { model.appendRow(Row("x")); },
+                                                                 [&] { model.updateRow(0, Row("y")); },
+                                                                 [&] { model.resetRows(Rows(1)); }}) {
+        const uint64_t before = model.layoutRevision();
+        change();
+        QVERIFY(model.layoutRevision() != before);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTaskListModel)
