@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QToolBar>
@@ -137,9 +138,13 @@ void TfrmViewer::createToolbar(const TCommands& commands)
     tbViewer->setFloatable(false);
     tbViewer->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; }"));
 
-    const auto button = [this](QAction* action, const char* name) {
+    // Buttons hug their 22-pixel pictures, so that the whole toolbar fits the designed width.
+    const QSize buttonSize(24, 24);
+    const auto button = [this, buttonSize](QAction* action, const char* name) {
         tbViewer->addAction(action);
-        tbViewer->widgetForAction(action)->setObjectName(QString::fromLatin1(name));
+        QWidget* widget = tbViewer->widgetForAction(action);
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setFixedSize(buttonSize);
     };
     const auto separator = [this](const char* name) {
         tbViewer->addSeparator()->setObjectName(QString::fromLatin1(name));
@@ -150,6 +155,7 @@ void TfrmViewer::createToolbar(const TCommands& commands)
     ToolButton15->setIcon(CommandImage(associatedImage));
     ToolButton15->setMenu(popViewAssociated);
     ToolButton15->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolButton15->setFixedSize(buttonSize + QSize(12, 0));
     ToolButton15->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ToolButton15, &QToolButton::clicked, this, [this] { ToolButton15Click(); });
     connect(ToolButton15, &QWidget::customContextMenuRequested, this,
@@ -192,8 +198,10 @@ void TfrmViewer::createList()
     lvToDo->setFrameShape(QFrame::NoFrame);
     lvToDo->setIconSize(QSize(16, 16));
     lvToDo->setFont(PixelFont(QStringLiteral("Courier New"), 11));
-    lvToDo->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #808080;"
-                                         " border-bottom: 1px solid #808080; }"));
+    // Grid lines; the selection keeps its colour without the focus.
+    lvToDo->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid #808080; border-bottom: 1px solid #808080; }"
+        "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
     QPalette colours = lvToDo->palette();
     colours.setColor(QPalette::Base, viewerBackground);
     colours.setColor(QPalette::Text, Qt::white);
@@ -329,9 +337,10 @@ void TfrmViewer::addFallbackMenu(QMenu* extra)
 
 QSize TfrmViewer::minimumUsableSize() const
 {
+    // The toolbar folds its overflow into an extension button, so its width does not count.
     const int oneRow = std::max(lvToDo->fontMetrics().height(), lvToDo->iconSize().height()) + 4;
-    const QSize toolbar = tbViewer->sizeHint();
-    return {toolbar.width(), titleStripHeight + toolbar.height() + lvToDo->header()->sizeHint().height() + oneRow};
+    const int height = titleStripHeight + tbViewer->sizeHint().height() + lvToDo->header()->sizeHint().height() + oneRow;
+    return layout()->minimumSize().expandedTo(QSize(0, height));
 }
 
 void TfrmViewer::closeEvent(QCloseEvent* event)

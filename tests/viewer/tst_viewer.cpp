@@ -475,6 +475,7 @@ private slots:
     {
         ViewerFixture f;
         QCOMPARE(f.viewer.size(), QSize(336, 235));
+        QVERIFY(f.viewer.tbViewer->sizeHint().width() <= 336);  // every button shows at the designed width
         QCOMPARE(f.viewer.windowTitle(), QStringLiteral("zeliToDoSimple"));
         QCOMPARE(f.viewer.Panel1->toolTip(), QStringLiteral("zeliToDo - Simple - Click/Drag to Move Window"));
         QCOMPARE(f.viewer.Panel1->cursor().shape(), Qt::SizeAllCursor);
