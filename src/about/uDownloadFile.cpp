@@ -44,6 +44,10 @@ void TDownloadFile::Request(const QUrl& url) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // The request carries nothing of ours: no cookies kept from earlier answers, no credentials.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     FReply = FNetwork.get(request);
     // Qt has no connect timeout of its own: the clock runs from the socket's connect until the request is out.
     connect(FReply, &QNetworkReply::socketStartedConnecting, this,

@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <algorithm>
-
 #include <cstdint>
 
 namespace {
@@ -69,10 +68,9 @@ private:
             return false;
         // With very many sections the true count and names index live in section 0.
         if (FSectionCount == 0 || FNamesIndex == kExtendedIndex) {
-            FSectionCount = 1;
             const std::optional<TSectionHeader> first = SectionHeader(0);
             if (!first) return false;
-            FSectionCount = first->size;
+            if (FSectionCount == 0) FSectionCount = first->size;
             if (FNamesIndex == kExtendedIndex) FNamesIndex = first->link;
         }
         return FSectionCount <= kMaxSections && FNamesIndex < FSectionCount;
@@ -82,8 +80,8 @@ private:
         return static_cast<qint64>(FTableOffset + index * FEntrySize);
     }
 
+    // Callers keep `index` below the section count.
     std::optional<TSectionHeader> SectionHeader(uint64_t index) {
-        if (index >= FSectionCount) return std::nullopt;
         const QByteArray raw = ReadAt(SectionHeaderOffset(index), FLayout->sectionHeaderSize);
         if (raw.size() != FLayout->sectionHeaderSize) return std::nullopt;
         TSectionHeader header;

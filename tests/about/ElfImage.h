@@ -11,7 +11,8 @@ struct ElfImageOptions {
     bool bigEndian = false;
     QByteArray sectionName = ".zeli_version";
     uint32_t sectionType = 1;  // SHT_PROGBITS; 8 is SHT_NOBITS
-    bool extendedNumbering = false;  // section count and names index kept in section 0
+    bool extendedCount = false;       // section count kept in section 0
+    bool extendedNamesIndex = false;  // names section index kept in section 0
     std::optional<uint64_t> tableOffset;    // e_shoff
     std::optional<uint64_t> sectionOffset;  // sh_offset of the wanted section
     std::optional<uint64_t> sectionSize;    // sh_size of the wanted section
@@ -43,14 +44,14 @@ public:
         Put(0, 2);                    // e_phentsize
         Put(0, 2);                    // e_phnum
         Put(entrySize, 2);
-        Put(o.extendedNumbering ? 0 : 3, 2);
-        Put(o.extendedNumbering ? 0xFFFF : 1, 2);
+        Put(o.extendedCount ? 0 : 3, 2);
+        Put(o.extendedNamesIndex ? 0xFFFF : 1, 2);
 
         bytes.append(contents);
         Pad(namesOffset);
         bytes.append(names);
         Pad(table);
-        Section(0, 0, 0, o.extendedNumbering ? 3 : 0, o.extendedNumbering ? 1 : 0);
+        Section(0, 0, 0, o.extendedCount ? 3 : 0, o.extendedNamesIndex ? 1 : 0);
         Section(1, 3, namesOffset, uint64_t(names.size()), 0);
         Section(o.nameOffset.value_or(11), o.sectionType, o.sectionOffset.value_or(contentsOffset),
                 o.sectionSize.value_or(uint64_t(contents.size())), 0);

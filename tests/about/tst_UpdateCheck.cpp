@@ -66,7 +66,7 @@ HttpAnswer Answer(const QString& path)
     if (path == u"/older") return HttpResponse(200, Ini(QStringLiteral("[Header]\nVersion=1.0.0.109\n")));
     if (path == u"/padded") return HttpResponse(200, Ini(QStringLiteral("[Header]\nVersion=1.0.0.0110\n")));
     if (path == u"/missing") return HttpResponse(200, Ini(QStringLiteral("[Other]\nVersion=9\n")));
-    if (path == u"/not-ini") return HttpResponse(200, QByteArray("\x89PNG\r\n\x1a\n\0\0binary", 18));
+    if (path == u"/not-ini") return HttpResponse(200, QByteArray("\x89PNG\r\n\x1a\n\0\0binary", 16));
     if (path == u"/empty-values") return HttpResponse(200, Ini(QStringLiteral("[Header]\nURL=\nAppURL=\n")));
     if (path == u"/gap") return HttpResponse(200, Ini(QStringLiteral("[ReleaseNotes]\nCount=3\n1=a\n3=c\n")));
     if (path == u"/negative-count") return HttpResponse(200, Ini(QStringLiteral("[ReleaseNotes]\nCount=-1\n1=a\n")));

@@ -161,23 +161,28 @@ private slots:
     {
         QTest::addColumn<bool>("is64");
         QTest::addColumn<bool>("bigEndian");
-        QTest::addColumn<bool>("extended");
-        QTest::newRow("64-bit little-endian") << true << false << false;
-        QTest::newRow("64-bit big-endian") << true << true << false;
-        QTest::newRow("32-bit little-endian") << false << false << false;
-        QTest::newRow("32-bit big-endian") << false << true << false;
-        QTest::newRow("extended section numbering") << true << false << true;
+        QTest::addColumn<bool>("extendedCount");
+        QTest::addColumn<bool>("extendedNamesIndex");
+        QTest::newRow("64-bit little-endian") << true << false << false << false;
+        QTest::newRow("64-bit big-endian") << true << true << false << false;
+        QTest::newRow("32-bit little-endian") << false << false << false << false;
+        QTest::newRow("32-bit big-endian") << false << true << false << false;
+        QTest::newRow("extended section count") << true << false << true << false;
+        QTest::newRow("extended names index") << true << false << false << true;
+        QTest::newRow("both extended") << false << true << true << true;
     }
 
     void elfVariants()
     {
         QFETCH(bool, is64);
         QFETCH(bool, bigEndian);
-        QFETCH(bool, extended);
+        QFETCH(bool, extendedCount);
+        QFETCH(bool, extendedNamesIndex);
         ElfImageOptions options;
         options.is64 = is64;
         options.bigEndian = bigEndian;
-        options.extendedNumbering = extended;
+        options.extendedCount = extendedCount;
+        options.extendedNamesIndex = extendedNamesIndex;
         const Seen seen = Read(Write(ElfImage(Block(), options)));
         QVERIFY(seen.valid);
         QCOMPARE(seen.version, QStringLiteral("1.0.0.110"));
