@@ -7,7 +7,7 @@
 
 namespace {
 
-struct CommandSpec {
+struct CommandEntry {
     const char* objectName;
     const char* category;
     const char* caption;
@@ -43,15 +43,15 @@ const char* const themeIconNames[] = {
 };
 constexpr int imageCount = int(std::size(themeIconNames));
 
-QAction* MakeAction(QObject* owner, const CommandSpec& spec)
+QAction* MakeAction(QObject* owner, const CommandEntry& entry)
 {
-    auto* action = new QAction(QString::fromUtf8(spec.caption), owner);
-    action->setObjectName(QString::fromLatin1(spec.objectName));
-    action->setProperty("category", QString::fromLatin1(spec.category));
-    action->setProperty("imageIndex", spec.imageIndex);
-    action->setShortcut(spec.shortcut);
-    if (spec.imageIndex != NoImage)
-        action->setIcon(CommandImage(spec.imageIndex));
+    auto* action = new QAction(QString::fromUtf8(entry.caption), owner);
+    action->setObjectName(QString::fromLatin1(entry.objectName));
+    action->setProperty("category", QString::fromLatin1(entry.category));
+    action->setProperty("imageIndex", entry.imageIndex);
+    action->setShortcut(entry.shortcut);
+    if (entry.imageIndex != NoImage)
+        action->setIcon(CommandImage(entry.imageIndex));
     return action;
 }
 
@@ -68,7 +68,7 @@ QList<QAction*> TCommands::all() const
 
 TCommands CreateCommands(QObject* owner)
 {
-    const auto make = [owner](const CommandSpec& spec) { return MakeAction(owner, spec); };
+    const auto make = [owner](const CommandEntry& entry) { return MakeAction(owner, entry); };
     TCommands c;
     c.actApplicationExit = make({"actApplicationExit", "Application", "E&xit", {}, 7});
     c.actApplicationSettings = make({"actApplicationSettings", "Application", "&Settings", Qt::Key_F11, 5});
