@@ -3,6 +3,7 @@
 #include "TestHome.h"
 #include "uFileDialog.h"
 #include "uMain.h"
+#include "uPlatform.h"
 #include "uRecentMenu.h"
 #include "uTray.h"
 #include "uViewer.h"
@@ -330,6 +331,51 @@ private slots:
         QCOMPARE(main.Document().Model().size(), 2);
         QVERIFY(QFileInfo::exists(home.BlackboxDir() + QStringLiteral("Copy.zeliToDoSimple")));
         QVERIFY(TestHome::Read(home.SettingsFile()).contains("1=" + copy.toUtf8() + "\r\n"));
+    }
+
+    void newKeepsAnExistingFilesSectionsAndStartsAnEmptyList()
+    {
+        TestHome home;
+        const QString existing = home.Path(QStringLiteral("lists/Old.zeliToDoSimple"));
+        TestHome::Write(existing, TwoTasks().toUtf8());
+        TfrmMain main({});
+        SetNextFileDialogAnswer(existing);
+        main.Commands().actFileNew->trigger();
+        QCOMPARE(main.Document().CurrentFile(), existing);
+        QCOMPARE(main.Document().Model().size(), 0);
+        const QByteArray afterNew = TestHome::Read(existing);
+        QVERIFY(afterNew.contains("[{A}]\r\nTitle=Buy milk"));
+        QVERIFY(afterNew.contains("[Header]\r\nCreatedOn="));
+        QVERIFY(afterNew.contains("CreatedBy=" + CurrentUserName().toUtf8() + "\r\n"));
+        main.Commands().actFileSave->trigger();
+        QVERIFY(TestHome::Read(existing).contains("[Content]\r\nCount=0\r\n"));
+    }
+
+    void blackboxCommandOpensTheBackupFolder()
+    {
+        TestHome home;
+        TfrmMain main({});
+        RecordingOpener opener;
+        main.Commands().actToolsViewBlackBox->trigger();
+        QCOMPARE(opener.calls.size(), 1);
+        QCOMPARE(opener.calls[0].first, ShellOpenKind::Document);
+        QCOMPARE(opener.calls[0].second, home.BlackboxDir());
+    }
+
+    void trayClicksToggleAndAdd()
+    {
+        TestHome home;
+        TfrmMain main({});
+        const bool shownBefore = main.Viewer().isVisible() && !main.Viewer().isMinimized();
+        emit main.Tray().sysTray->activated(QSystemTrayIcon::Trigger);
+        QCOMPARE(main.Viewer().isVisible() && !main.Viewer().isMinimized(), !shownBefore);
+        QString opened;
+        WhenModalShown([&opened](QWidget* dialog) {
+            opened = dialog->windowTitle();
+            dialog->close();
+        });
+        emit main.Tray().sysTray->activated(QSystemTrayIcon::MiddleClick);
+        QCOMPARE(opened, QStringLiteral("zeliToDoSimple - Task Editor"));
     }
 
     void cancelledDialogsChangeNothing()
