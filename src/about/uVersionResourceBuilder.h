@@ -20,7 +20,7 @@ struct TVersionString {
     std::u16string_view Value;
 };
 
-struct TVersionResourceSpec {
+struct TVersionResourceValues {
     std::array<uint16_t, 4> FileVersion{};
     std::array<uint16_t, 4> ProductVersion{};
     uint16_t Language = 0x0409;  // US English
@@ -79,13 +79,13 @@ public:
 constexpr uint32_t High(const std::array<uint16_t, 4>& v) { return (uint32_t{v[0]} << 16) | v[1]; }
 constexpr uint32_t Low(const std::array<uint16_t, 4>& v) { return (uint32_t{v[2]} << 16) | v[3]; }
 
-constexpr void WriteFixedInfo(TBlockWriter& w, const TVersionResourceSpec& spec) {
+constexpr void WriteFixedInfo(TBlockWriter& w, const TVersionResourceValues& values) {
     w.DWord(kFixedInfoSignature);
     w.DWord(kFixedInfoStructVersion);
-    w.DWord(High(spec.FileVersion));
-    w.DWord(Low(spec.FileVersion));
-    w.DWord(High(spec.ProductVersion));
-    w.DWord(Low(spec.ProductVersion));
+    w.DWord(High(values.FileVersion));
+    w.DWord(Low(values.FileVersion));
+    w.DWord(High(values.ProductVersion));
+    w.DWord(Low(values.ProductVersion));
     w.DWord(kFileFlagsMask);
     w.DWord(0);  // flags
     w.DWord(kFileOsNtWindows32);
@@ -107,11 +107,11 @@ constexpr std::array<char16_t, 8> BlockKey(uint16_t language, uint16_t codePage)
     return key;
 }
 
-constexpr void WriteStringFileInfo(TBlockWriter& w, const TVersionResourceSpec& spec) {
+constexpr void WriteStringFileInfo(TBlockWriter& w, const TVersionResourceValues& values) {
     const std::size_t info = w.BeginNode(u"StringFileInfo", 0, NodeType::Text);
-    const auto key = BlockKey(spec.Language, spec.CodePage);
+    const auto key = BlockKey(values.Language, values.CodePage);
     const std::size_t table = w.BeginNode(std::u16string_view(key.data(), key.size()), 0, NodeType::Text);
-    for (const TVersionString& entry : spec.Strings) {
+    for (const TVersionString& entry : values.Strings) {
         // A text value's length counts 16-bit characters, its terminating zero included.
         const std::size_t node =
             w.BeginNode(entry.Key, static_cast<uint16_t>(entry.Value.size() + 1), NodeType::Text);
@@ -122,11 +122,11 @@ constexpr void WriteStringFileInfo(TBlockWriter& w, const TVersionResourceSpec& 
     w.EndNode(info);
 }
 
-constexpr void WriteVarFileInfo(TBlockWriter& w, const TVersionResourceSpec& spec) {
+constexpr void WriteVarFileInfo(TBlockWriter& w, const TVersionResourceValues& values) {
     const std::size_t info = w.BeginNode(u"VarFileInfo", 0, NodeType::Text);
     const std::size_t var = w.BeginNode(u"Translation", 4, NodeType::Binary);
-    w.Word(spec.Language);
-    w.Word(spec.CodePage);
+    w.Word(values.Language);
+    w.Word(values.CodePage);
     w.EndNode(var);
     w.EndNode(info);
 }
@@ -135,24 +135,24 @@ constexpr void WriteVarFileInfo(TBlockWriter& w, const TVersionResourceSpec& spe
 
 constexpr std::size_t kFixedFileInfoSize = 52;
 
-constexpr std::vector<uint8_t> BuildVersionResource(const TVersionResourceSpec& spec) {
+constexpr std::vector<uint8_t> BuildVersionResource(const TVersionResourceValues& values) {
     using namespace version_resource_detail;
     TBlockWriter w;
     const std::size_t root = w.BeginNode(u"VS_VERSION_INFO", kFixedFileInfoSize, NodeType::Binary);
-    WriteFixedInfo(w, spec);
-    WriteStringFileInfo(w, spec);
-    WriteVarFileInfo(w, spec);
+    WriteFixedInfo(w, values);
+    WriteStringFileInfo(w, values);
+    WriteVarFileInfo(w, values);
     w.EndNode(root);
     return std::move(w.Bytes);
 }
 
-// The block as a fixed-size constant: BuildVersionResourceArray<Spec>() where Spec is a
-// constexpr TVersionResourceSpec with static storage.
-template <const TVersionResourceSpec& Spec>
+// The block as a fixed-size constant: BuildVersionResourceArray<Values>() where Values is a
+// constexpr TVersionResourceValues with static storage.
+template <const TVersionResourceValues& Values>
 constexpr auto BuildVersionResourceArray() {
-    constexpr std::size_t size = BuildVersionResource(Spec).size();
+    constexpr std::size_t size = BuildVersionResource(Values).size();
     std::array<uint8_t, size> block{};
-    const std::vector<uint8_t> bytes = BuildVersionResource(Spec);
+    const std::vector<uint8_t> bytes = BuildVersionResource(Values);
     for (std::size_t i = 0; i < size; ++i) block[i] = bytes[i];
     return block;
 }

@@ -15,11 +15,11 @@ constexpr TVersionString kStrings[] = {
     {u"ProductVersion", u"1.0.0.0"},
     {u"FileDescription", u"A to-do list"},
 };
-constexpr TVersionResourceSpec kSpec{.FileVersion = {1, 0, 0, 110}, .ProductVersion = {1, 0, 0, 0}, .Strings = kStrings};
+constexpr TVersionResourceValues kValues{.FileVersion = {1, 0, 0, 110}, .ProductVersion = {1, 0, 0, 0}, .Strings = kStrings};
 
 QByteArray Block()
 {
-    const std::vector<uint8_t> bytes = BuildVersionResource(kSpec);
+    const std::vector<uint8_t> bytes = BuildVersionResource(kValues);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
