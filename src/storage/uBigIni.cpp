@@ -1,6 +1,7 @@
 #include "uBigIni.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -194,13 +195,8 @@ bool TBigIniFile::Modified() const
 
 std::string TBigIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def)
 {
-    const uint32_t s = FSections->IndexOf(section);
-    if (s == npos)
-        return def;
-    const uint32_t p = FSections->FindKey(s, key);
-    if (p == npos)
-        return def;
-    return std::string(FSections->Lines(s)[p].Value());
+    const TIniLine* line = FSections->FindLine(section, key);
+    return line ? std::string(line->Value()) : def;
 }
 
 void TBigIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
@@ -227,7 +223,8 @@ void TBigIniFile::WriteString(const std::string& section, const std::string& key
 
 int32_t TBigIniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def)
 {
-    return ParseIniInteger(ReadString(section, key, "")).value_or(def);
+    const TIniLine* line = FSections->FindLine(section, key);
+    return ParseIniInteger(line ? line->Value() : std::string_view()).value_or(def);
 }
 
 void TBigIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value)
@@ -317,8 +314,9 @@ void TBigIniFile::GetStrings(std::vector<std::string>& list)
     for (uint32_t s = 0; s < FSections->Count(); ++s) {
         if (FSections->LiveLineCount(s) == 0)
             continue;
-        list.push_back("[" + std::string(FSections->Name(s)) + "]");
-        ReadSectionValues(std::string(FSections->Name(s)), list);
+        const std::string name(FSections->Name(s));
+        list.push_back(std::string("[").append(name).append("]"));
+        ReadSectionValues(name, list);
         list.emplace_back();
     }
 }
@@ -352,8 +350,12 @@ void TBigIniFile::ReadNumberedList(const std::string& section, std::vector<std::
     // A damaged Count must not make millions of entries out of a small file.
     const size_t fileLines = FSections->TotalLineCount() + FSections->Count();
     const size_t entries = std::min(size_t(std::max(count, 0)), fileLines);
-    for (size_t i = 1; i <= entries; ++i)
-        list.push_back(ReadString(section, std::to_string(i), def));
+    for (size_t i = 1; i <= entries; ++i) {
+        char key[16];
+        const std::string_view number(key, size_t(std::to_chars(key, key + sizeof key, i).ptr - key));
+        const TIniLine* line = FSections->FindLine(section, number);
+        list.emplace_back(line ? line->Value() : std::string_view(def));
+    }
 }
 
 // Gives the same section as: write Count, delete the keys 1 to the old Count, write 1 to n, and counts

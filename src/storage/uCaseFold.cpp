@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -108,11 +109,6 @@ FoldedUnit NextFoldedUnit(std::string_view text, size_t& position)
     return unit;
 }
 
-bool IsAscii(std::string_view text)
-{
-    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // Lower-cases eight ASCII bytes at once.
 uint64_t AsciiLowerWord(uint64_t word)
 {
@@ -129,22 +125,34 @@ uint64_t Mix(uint64_t hash, uint64_t word)
     return hash ^ (hash >> 29);
 }
 
-// Hashes `text` eight bytes at a time, each word passed through `transform` first.
-template <typename Transform>
-uint64_t HashWords(std::string_view text, Transform transform)
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+uint64_t LoadWord(const char* bytes, size_t size)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, size);
+    return word;
+}
+
+// Hash of ASCII text after lower-casing it; nullopt when the text is not all ASCII.
+std::optional<uint64_t> HashAsciiLower(std::string_view text)
 {
     uint64_t hash = text.size();
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        hash = Mix(hash, transform(word));
+    for (size_t i = 0; i < text.size(); i += 8) {
+        const uint64_t word = LoadWord(text.data() + i, std::min<size_t>(8, text.size() - i));
+        if (word & kHighBits)
+            return std::nullopt;
+        hash = Mix(hash, AsciiLowerWord(word));
     }
-    if (i < text.size()) {
-        uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, text.size() - i);
-        hash = Mix(hash, transform(word));
-    }
+    return hash;
+}
+
+// The same hash over bytes taken as they are (a folded form, whose ASCII is lower-case already).
+uint64_t HashBytes(std::string_view bytes)
+{
+    uint64_t hash = bytes.size();
+    for (size_t i = 0; i < bytes.size(); i += 8)
+        hash = Mix(hash, LoadWord(bytes.data() + i, std::min<size_t>(8, bytes.size() - i)));
     return hash;
 }
 
@@ -172,9 +180,20 @@ std::string FoldCase(std::string_view text)
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    // ASCII bytes are whole units, so the ASCII prefix compares byte by byte.
-    size_t i = 0;
+    if (a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0))
+        return true;
+    // ASCII bytes are whole units, so an ASCII prefix compares byte by byte, here eight at a time.
     const size_t common = std::min(a.size(), b.size());
+    size_t i = 0;
+    for (; i + 8 <= common; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if ((x | y) & kHighBits)
+            break;
+        if (x != y && AsciiLowerWord(x) != AsciiLowerWord(y))
+            return false;
+    }
     for (; i < common; ++i) {
         const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
         if ((x | y) >= 0x80)
@@ -196,8 +215,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 
 uint64_t HashIgnoringCase(std::string_view text)
 {
-    // Lower-cased ASCII is its own folded form, so both roads hash the same bytes.
-    if (IsAscii(text))
-        return HashWords(text, AsciiLowerWord);
-    return HashWords(FoldCase(text), [](uint64_t word) { return word; });
+    if (const std::optional<uint64_t> hash = HashAsciiLower(text))
+        return *hash;
+    return HashBytes(FoldCase(text));
 }

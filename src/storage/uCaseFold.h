@@ -15,5 +15,15 @@ std::string FoldCase(std::string_view text);
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// A quick look before EqualsIgnoringCase: false when the first bytes are different ASCII characters
+// under any case, which settles most mismatches without a call.
+inline bool FirstCharsMayMatch(std::string_view a, std::string_view b)
+{
+    if (a.empty() || b.empty())
+        return a.empty() == b.empty();
+    const auto x = static_cast<unsigned char>(a[0]), y = static_cast<unsigned char>(b[0]);
+    return x == y || (x | y) >= 0x80 || (x | 0x20) == (y | 0x20);
+}
+
 // Hash of the folded form; equal for texts that compare equal.
 uint64_t HashIgnoringCase(std::string_view text);

@@ -207,7 +207,9 @@ std::string ResolveLinks(const std::string& path)
 std::string TempPrefix(const std::string& name)
 {
     // Keeps the temp name within NAME_MAX for long target names.
-    return "." + name.substr(0, 200) + std::string(kTempMarker);
+    std::string prefix = ".";
+    prefix.append(name, 0, 200).append(kTempMarker);
+    return prefix;
 }
 
 bool IsOurTempName(std::string_view entry, const std::string& prefix)

@@ -27,6 +27,13 @@ public:
         }
     }
 
+    // Starts loading the slot a later Find or Insert of `hash` will look at first.
+    void Prefetch(uint64_t hash) const
+    {
+        if (!FSlots.empty())
+            __builtin_prefetch(&FSlots[uint32_t(hash) & Mask()]);
+    }
+
     // The caller makes sure no equal name is present.
     void Insert(uint64_t hash, uint32_t position);
     void Erase(uint64_t hash, uint32_t position);

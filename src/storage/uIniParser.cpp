@@ -14,21 +14,23 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Lines end at CR LF, a lone LF or a lone CR, so one pass looks for both bytes at once.
-char* FindLineBreak(char* p, char* end)
+// Lines end at CR LF, a lone LF or a lone CR, and Ctrl-Z ends the text, so one pass looks for all three.
+char* FindLineEnd(char* p, char* end)
 {
 #ifdef __SSE2__
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i endOfText = _mm_set1_epi8(kEndOfText);
     for (; end - p >= 16; p += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
-        if (found != 0)
-            return p + __builtin_ctz(unsigned(found));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)),
+                                           _mm_cmpeq_epi8(chunk, endOfText));
+        if (const int mask = _mm_movemask_epi8(found))
+            return p + __builtin_ctz(unsigned(mask));
     }
 #endif
     for (; p < end; ++p) {
-        if (*p == '\r' || *p == '\n')
+        if (*p == '\r' || *p == '\n' || *p == kEndOfText)
             return p;
     }
     return end;
@@ -75,23 +77,25 @@ size_t ApplyContentOptions(char* line, size_t size, const TIniReadOptions& optio
 
 class TIniParser {
 public:
-    TIniParser(const TIniReadOptions& options, TSectionList& sections) : FOptions(options), FSections(sections) {}
+    TIniParser(const TIniReadOptions& options, TSectionList& sections)
+        : FOptions(options), FSections(sections),
+          FRewritesLines(options.trimAroundEquals || options.stripValueQuotes || options.trimLineEnds)
+    {
+    }
 
     void ParseText(char* text, size_t size)
     {
         char* const end = text + size;
         for (char* line = text; line < end;) {
-            char* const lineEnd = FindLineBreak(line, end);
+            char* const lineEnd = FindLineEnd(line, end);
             ParseLine(line, size_t(lineEnd - line));
-            if (lineEnd == end)
+            if (lineEnd == end || *lineEnd == kEndOfText)
                 break;
             line = lineEnd + 1;
             if (lineEnd[0] == '\r' && line < end && line[0] == '\n')
                 ++line;
         }
     }
-
-    bool DroppedSection() const { return FDroppedSection; }
 
 private:
     static constexpr uint32_t kNoSection = TSectionList::npos;
@@ -104,33 +108,37 @@ private:
             BeginSection(std::string_view(line + 1, size - 2));
             return;
         }
-        size = ApplyContentOptions(line, size, FOptions);
+        if (FRewritesLines)
+            size = ApplyContentOptions(line, size, FOptions);
         if (size == 0 || FCurrent == kNoSection)
             return;
-        const void* equals = std::memchr(line, '=', size);
-        if (!equals && FOptions.dropLinesWithoutEquals)
+        if (FOptions.dropLinesWithoutEquals && !std::memchr(line, '=', size))
             return;
         if (size > TIniLine::kMaxSize)
             throw std::length_error("A line of more than 4 GiB cannot be read");
-        const uint32_t keyLength = equals ? uint32_t(static_cast<const char*>(equals) - line) : TIniLine::kNoKey;
-        FSections.AppendParsed(FCurrent, TIniLine{line, uint32_t(size), keyLength});
+        FSections.AppendParsed(TIniLine{line, uint32_t(size), TIniLine::kNotSearched});
     }
 
-    // Of two sections with the same name the first one wins; the later one's lines are dropped.
     void BeginSection(std::string_view name)
     {
-        if (FSections.IndexOf(name) != TSectionList::npos) {
-            FDroppedSection = true;
-            FCurrent = kNoSection;
-            return;
-        }
-        FCurrent = FSections.AddParsed(name);
+        EndSection();
+        FCurrent = FSections.BeginParsed(name);
     }
+
+public:
+    void EndSection()
+    {
+        if (FCurrent != kNoSection)
+            FSections.EndParsed(FCurrent);
+        FCurrent = kNoSection;
+    }
+
+private:
 
     const TIniReadOptions& FOptions;
     TSectionList& FSections;
+    const bool FRewritesLines;
     uint32_t FCurrent = kNoSection;
-    bool FDroppedSection = false;
 };
 
 } // namespace
@@ -139,15 +147,20 @@ bool ParseIniText(TFileContent content, const TIniReadOptions& options, TSection
 {
     char* text = content.data.get();
     size_t size = content.size;
-    if (const void* endOfText = std::memchr(text, kEndOfText, size))
-        size = size_t(static_cast<const char*>(endOfText) - text);
     // Some editors put a byte-order mark in front; it must not hide the first header.
     if (std::string_view(text, size).starts_with(kByteOrderMark)) {
         text += kByteOrderMark.size();
         size -= kByteOrderMark.size();
     }
-    sections.KeepBuffer(std::move(content.data));
-    TIniParser parser(options, sections);
-    parser.ParseText(text, size);
-    return parser.DroppedSection();
+    const TSectionList::TParseMark mark = sections.StartParse(std::move(content.data), size);
+    try {
+        TIniParser parser(options, sections);
+        parser.ParseText(text, size);
+        parser.EndSection();
+    } catch (...) {
+        sections.AbandonParse(mark);
+        throw;
+    }
+    // Of two sections with the same name the first one wins; the later one's lines are dropped.
+    return sections.FinishParse(mark);
 }

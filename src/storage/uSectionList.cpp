@@ -75,6 +75,7 @@ void TSectionList::Clear()
     FNames.Clear();
     FBuffers.clear();
     FArena.Clear();
+    FLastFound = npos;
     FLiveLines = 0;
 }
 
@@ -90,30 +91,91 @@ std::string_view TSectionList::Name(uint32_t section) const
 
 uint32_t TSectionList::IndexOf(std::string_view name) const
 {
-    return FNames.Find(name, HashIgnoringCase(name), [this](uint32_t s) { return FSections[s].name; });
+    if (FLastFound < FSections.size() && EqualsIgnoringCase(FSections[FLastFound].name, name))
+        return FLastFound;
+    const uint32_t found = FindName(name, HashIgnoringCase(name));
+    if (found != npos)
+        FLastFound = found;
+    return found;
+}
+
+uint32_t TSectionList::FindName(std::string_view name, uint64_t hash) const
+{
+    return FNames.Find(name, hash, [this](uint32_t s) { return FSections[s].name; });
 }
 
 uint32_t TSectionList::Add(std::string_view name)
 {
-    return AddSection(FArena.Copy(name));
+    const std::string_view copy = FArena.Copy(name);
+    return AddSection(copy, HashIgnoringCase(copy));
 }
 
-uint32_t TSectionList::AddParsed(std::string_view name)
+uint32_t TSectionList::AddSection(std::string_view name, uint64_t hash)
 {
-    return AddSection(name);
+    const uint32_t index = NewSection(name, hash);
+    FNames.Insert(hash, index);
+    return index;
 }
 
-uint32_t TSectionList::AddSection(std::string_view name)
+uint32_t TSectionList::NewSection(std::string_view name, uint64_t hash)
 {
     if (FSections.size() >= npos - 1)
         throw std::length_error("Too many sections");
-    const auto index = uint32_t(FSections.size());
     TSection& section = FSections.emplace_back();
     section.name = name;
-    section.nameHash = HashIgnoringCase(name);
+    section.nameHash = hash;
     section.first = uint32_t(FLines.size());
-    FNames.Insert(section.nameHash, index);
-    return index;
+    return uint32_t(FSections.size() - 1);
+}
+
+TSectionList::TParseMark TSectionList::StartParse(std::unique_ptr<char[]> buffer, size_t textBytes)
+{
+    FBuffers.push_back(std::move(buffer));
+    // Guesses from task lists (about 35 bytes a line, 350 a section); unused capacity stays untouched.
+    FLines.reserve(FLines.size() + textBytes / 32 + 16);
+    FSections.reserve(FSections.size() + textBytes / 320 + 4);
+    return {Count(), FLines.size()};
+}
+
+uint32_t TSectionList::BeginParsed(std::string_view name)
+{
+    return NewSection(name, HashIgnoringCase(name));
+}
+
+void TSectionList::EndParsed(uint32_t section)
+{
+    TSection& s = FSections[section];
+    if (FLines.size() - s.first >= npos - 1)
+        throw std::length_error("Too many lines in one section");
+    s.count = uint32_t(FLines.size() - s.first);
+}
+
+bool TSectionList::FinishParse(const TParseMark& mark)
+{
+    // Index slots are fetched a few sections ahead, which hides most of the cache misses on large files.
+    constexpr uint32_t kAhead = 8;
+    FNames.Reserve(FSections.size());
+    uint32_t kept = mark.sections;
+    for (uint32_t s = mark.sections; s < FSections.size(); ++s) {
+        if (s + kAhead < FSections.size())
+            FNames.Prefetch(FSections[s + kAhead].nameHash);
+        if (FindName(FSections[s].name, FSections[s].nameHash) != npos)
+            continue;
+        if (kept != s)
+            FSections[kept] = std::move(FSections[s]);
+        FNames.Insert(FSections[kept].nameHash, kept);
+        FLiveLines += FSections[kept].count;
+        ++kept;
+    }
+    const bool dropped = kept != FSections.size();
+    FSections.erase(FSections.begin() + kept, FSections.end());
+    return dropped;
+}
+
+void TSectionList::AbandonParse(const TParseMark& mark)
+{
+    FSections.erase(FSections.begin() + mark.sections, FSections.end());
+    FLines.resize(mark.lines);
 }
 
 void TSectionList::Erase(uint32_t section)
@@ -125,6 +187,7 @@ void TSectionList::Erase(uint32_t section)
 
 void TSectionList::RebuildNameIndex()
 {
+    FLastFound = npos;
     FNames.Clear();
     FNames.Reserve(FSections.size());
     for (uint32_t s = 0; s < FSections.size(); ++s)
@@ -162,10 +225,20 @@ uint32_t TSectionList::FindKey(uint32_t section, std::string_view key)
     }
     for (uint32_t p = 0; p < lines.size(); ++p) {
         const TIniLine& line = lines[p];
-        if (!line.Deleted() && line.HasKey() && EqualsIgnoringCase(line.Key(), key))
+        if (!line.Deleted() && line.HasKey() && FirstCharsMayMatch(line.Key(), key)
+            && EqualsIgnoringCase(line.Key(), key))
             return p;
     }
     return npos;
+}
+
+const TIniLine* TSectionList::FindLine(std::string_view section, std::string_view key)
+{
+    const uint32_t s = IndexOf(section);
+    if (s == npos)
+        return nullptr;
+    const uint32_t p = FindKey(s, key);
+    return p == npos ? nullptr : &Lines(s)[p];
 }
 
 void TSectionList::BuildKeyIndex(TSection& section)
@@ -214,6 +287,8 @@ TSectionList::TSection& TSectionList::Detach(TSection& section)
 void TSectionList::AppendLine(uint32_t section, const TIniLine& line)
 {
     TSection& s = FSections[section];
+    if (s.count >= npos - 1)
+        throw std::length_error("Too many lines in one section");
     if (s.keys && line.HasKey()) {
         const uint64_t hash = HashIgnoringCase(line.Key());
         const std::span<const TIniLine> lines = Lines(section);
@@ -222,14 +297,6 @@ void TSectionList::AppendLine(uint32_t section, const TIniLine& line)
         else
             s.keys->duplicates = true;
     }
-    AppendParsed(section, line);
-}
-
-void TSectionList::AppendParsed(uint32_t section, const TIniLine& line)
-{
-    TSection& s = FSections[section];
-    if (s.count >= npos - 1)
-        throw std::length_error("Too many lines in one section");
     // A section whose range ends the shared store grows in place; any other one moves out.
     if (!s.detached && s.first + s.count == FLines.size())
         FLines.push_back(line);
@@ -281,11 +348,6 @@ void TSectionList::ReplaceLines(uint32_t section, std::vector<TIniLine> lines)
     s.deleted = 0;
     s.keys.reset();
     FLiveLines += s.count;
-}
-
-void TSectionList::KeepBuffer(std::unique_ptr<char[]> buffer)
-{
-    FBuffers.push_back(std::move(buffer));
 }
 
 TFlushImage TSectionList::Serialize() const
