@@ -61,27 +61,33 @@ std::string GuidFor(int task)
     return name;
 }
 
+void AppendLine(std::string& file, std::string_view key, std::string_view value)
+{
+    file.append(key).append("=").append(value).append("\r\n");
+}
+
 // A list as the program writes it: header, task sections, viewer, options, index; CR LF.
 std::string GenerateList(int tasks)
 {
     std::mt19937 random(20240607);
     std::string file = "[Header]\r\nCreatedOn=05.06.21 09:15:00\r\nCreatedBy=alex\r\n\r\n";
     for (int task = 1; task <= tasks; ++task) {
-        file += "[" + GuidFor(task) + "]\r\n";
-        file += "Title=" + SomeText(random) + "\r\n";
-        file += "Complete=" + std::to_string(task % 3 == 0) + "\r\n";
-        file += "Notes=" + SomeText(random) + "\r\n";
-        file += "Progress=" + std::to_string(task % 101) + "\r\n";
-        file += "Priority=" + std::to_string(task % 6) + "\r\n";
-        file += "AssociatedURL=http://example.com/" + std::to_string(task) + "\r\n";
-        file += "AssociatedFile=C:\\Users\\alex\\Documents\\task" + std::to_string(task) + ".txt\r\n\r\n";
+        file.append("[").append(GuidFor(task)).append("]\r\n");
+        AppendLine(file, "Title", SomeText(random));
+        AppendLine(file, "Complete", task % 3 == 0 ? "1" : "0");
+        AppendLine(file, "Notes", SomeText(random));
+        AppendLine(file, "Progress", std::to_string(task % 101));
+        AppendLine(file, "Priority", std::to_string(task % 6));
+        AppendLine(file, "AssociatedURL", "http://example.com/" + std::to_string(task));
+        AppendLine(file, "AssociatedFile", "C:\\Users\\alex\\Documents\\task" + std::to_string(task) + ".txt");
+        file.append("\r\n");
     }
     file += "[Viewer]\r\nCol0=230\r\nCol1=102\r\nTop=335\r\nLeft=1559\r\nWidth=336\r\nHeight=235\r\n"
-            "StayOnTop=1\r\nVisible=1\r\n\r\n[Options]\r\nDoNotifier=1\r\n\r\n";
-    file += "[Content]\r\nCount=" + std::to_string(tasks) + "\r\n";
+            "StayOnTop=1\r\nVisible=1\r\n\r\n[Options]\r\nDoNotifier=1\r\n\r\n[Content]\r\n";
+    AppendLine(file, "Count", std::to_string(tasks));
     for (int task = 1; task <= tasks; ++task)
-        file += std::to_string(task) + "=" + GuidFor(task) + "\r\n";
-    return file + "\r\n";
+        AppendLine(file, std::to_string(task), GuidFor(task));
+    return file.append("\r\n");
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
