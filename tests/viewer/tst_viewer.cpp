@@ -367,18 +367,47 @@ private slots:
         QCOMPARE(selectedWhenAsked, selected + QStringList{"asked"});
     }
 
+    void shortcutsWorkInTheViewer_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("own command") << "actSelectDeleteComplete" << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C);
+        QTest::newRow("new") << "actFileNew" << QKeySequence(Qt::CTRL | Qt::Key_N);
+        QTest::newRow("edit") << "actTaskEdit" << QKeySequence(Qt::CTRL | Qt::Key_Return);
+        QTest::newRow("delete") << "actTaskDelete" << QKeySequence(Qt::CTRL | Qt::Key_Delete);
+        QTest::newRow("select all") << "actToolsSelectAll" << QKeySequence(Qt::CTRL | Qt::Key_A);
+        QTest::newRow("properties") << "actFileProperties" << QKeySequence(Qt::Key_F5);
+    }
     void shortcutsWorkInTheViewer()
     {
+        QFETCH(QString, command);
+        QFETCH(QKeySequence, keys);
         ViewerFixture f;
+        f.load(ThreeTasks());
         ShowAndWait(f.viewer);
         f.viewer.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.viewer));
-        QSignalSpy own(f.viewer.actSelectDeleteComplete, &QAction::triggered);
-        QSignalSpy fileNew(f.commands.actFileNew, &QAction::triggered);
-        QTest::keyClick(f.viewer.lvToDo, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
-        QTest::keyClick(f.viewer.lvToDo, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(own.size(), 1);
-        QCOMPARE(fileNew.size(), 1);
+        f.viewer.lvToDo->setFocus();
+        f.viewer.selectRows({0});
+        QAction* action = f.viewer.findChild<QAction*>(command);
+        if (!action)
+            action = f.owner.findChild<QAction*>(command);
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keySequence(f.viewer.lvToDo, keys);
+        QCOMPARE(triggered.size(), 1);
+    }
+
+    void spaceTogglesTheCurrentRow()
+    {
+        ViewerFixture f;
+        f.load(ThreeTasks());
+        ShowAndWait(f.viewer);
+        const int bread = f.rowOf("Bread");
+        QTest::mouseClick(f.viewer.lvToDo->viewport(), Qt::LeftButton, {}, CellCentre(f.viewer, bread, 1));
+        QTest::keyClick(f.viewer.lvToDo, Qt::Key_Space);
+        QVERIFY(f.document.Model().at(bread).complete);
+        QTest::keyClick(f.viewer.lvToDo, Qt::Key_Space);
+        QVERIFY(!f.document.Model().at(bread).complete);
     }
 
     void closeOnlyHides()
