@@ -1,7 +1,6 @@
 #include "uBigIni.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -89,6 +88,14 @@ uint32_t KeyNumber(std::string_view key)
         number = number * 10 + unsigned(c - '0');
     }
     return number <= 0x7FFFFFFF ? uint32_t(number) : 0;
+}
+
+const TIniLine* FirstLineWithKey(std::span<const TIniLine> lines, std::string_view key)
+{
+    const auto found = std::find_if(lines.begin(), lines.end(), [key](const TIniLine& line) {
+        return !line.Deleted() && line.HasKey() && EqualsIgnoringCase(line.Key(), key);
+    });
+    return found == lines.end() ? nullptr : &*found;
 }
 
 bool LineIs(const TIniLine& line, std::string_view key, std::string_view value)
@@ -344,18 +351,28 @@ void TBigIniFile::ParseFile(const std::string& fileName)
         FModified = true;
 }
 
+// One pass over the section instead of a lookup per entry; the result is that of reading Count and then
+// the keys 1 to Count one by one (number keys compare exactly: no other character folds to a digit).
 void TBigIniFile::ReadNumberedList(const std::string& section, std::vector<std::string>& list, const std::string& def)
 {
-    const int32_t count = ReadInteger(section, std::string(kCountKey), 0);
+    const uint32_t s = FSections->IndexOf(section);
+    if (s == npos)
+        return;
+    const std::span<const TIniLine> lines = FSections->Lines(s);
+    const TIniLine* countLine = FirstLineWithKey(lines, kCountKey);
+    const int32_t count = countLine ? ParseIniInteger(countLine->Value()).value_or(0) : 0;
     // A damaged Count must not make millions of entries out of a small file.
     const size_t fileLines = FSections->TotalLineCount() + FSections->Count();
     const size_t entries = std::min(size_t(std::max(count, 0)), fileLines);
-    for (size_t i = 1; i <= entries; ++i) {
-        char key[16];
-        const std::string_view number(key, size_t(std::to_chars(key, key + sizeof key, i).ptr - key));
-        const TIniLine* line = FSections->FindLine(section, number);
-        list.emplace_back(line ? line->Value() : std::string_view(def));
+    std::vector<const TIniLine*> entryLines(entries + 1, nullptr);
+    for (const TIniLine& line : lines) {
+        const uint32_t number = !line.Deleted() && line.HasKey() ? KeyNumber(line.Key()) : 0;
+        if (number >= 1 && number <= entries && !entryLines[number])
+            entryLines[number] = &line;
     }
+    list.reserve(list.size() + entries);
+    for (size_t i = 1; i <= entries; ++i)
+        list.emplace_back(entryLines[i] ? entryLines[i]->Value() : std::string_view(def));
 }
 
 // Gives the same section as: write Count, delete the keys 1 to the old Count, write 1 to n, and counts
@@ -368,10 +385,8 @@ void TBigIniFile::WriteNumberedList(const std::string& section, const std::vecto
     if (s == npos)
         s = FSections->Add(section);
     const std::vector<TIniLine> before = LiveLines(FSections->Lines(s));
-    const auto countLine = std::find_if(before.begin(), before.end(), [](const TIniLine& line) {
-        return line.HasKey() && EqualsIgnoringCase(line.Key(), kCountKey);
-    });
-    const int32_t oldCount = countLine == before.end() ? 0 : ParseIniInteger(countLine->Value()).value_or(0);
+    const TIniLine* countLine = FirstLineWithKey(before, kCountKey);
+    const int32_t oldCount = countLine ? ParseIniInteger(countLine->Value()).value_or(0) : 0;
     const std::string newCount = std::to_string(list.size());
 
     std::vector<TIniLine> after;
@@ -379,7 +394,7 @@ void TBigIniFile::WriteNumberedList(const std::string& section, const std::vecto
     TNumberSet deleted(std::min(size_t(std::max(oldCount, 0)), before.size()));
     std::vector<uint32_t> slotOf(list.size() + 1, npos);
     for (auto line = before.begin(); line != before.end(); ++line) {
-        if (line == countLine) {
+        if (&*line == countLine) {
             after.push_back(LineIs(*line, kCountKey, newCount) ? *line : FSections->MakeLine(kCountKey, newCount));
             continue;
         }
@@ -390,7 +405,7 @@ void TBigIniFile::WriteNumberedList(const std::string& section, const std::vecto
             slotOf[number] = uint32_t(after.size());
         after.push_back(*line);
     }
-    if (countLine == before.end())
+    if (!countLine)
         after.push_back(FSections->MakeLine(kCountKey, newCount));
     for (size_t i = 1; i <= list.size(); ++i) {
         const std::string key = std::to_string(i);

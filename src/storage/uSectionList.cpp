@@ -91,8 +91,14 @@ std::string_view TSectionList::Name(uint32_t section) const
 
 uint32_t TSectionList::IndexOf(std::string_view name) const
 {
-    if (FLastFound < FSections.size() && EqualsIgnoringCase(FSections[FLastFound].name, name))
-        return FLastFound;
+    // Callers mostly stay on one section or go on to the next one in file order; both are checked
+    // before the hash index, whose slots are scattered over memory.
+    for (const uint32_t candidate : {FLastFound, FLastFound + 1}) {
+        if (candidate < FSections.size() && EqualsIgnoringCase(FSections[candidate].name, name)) {
+            FLastFound = candidate;
+            return candidate;
+        }
+    }
     const uint32_t found = FindName(name, HashIgnoringCase(name));
     if (found != npos)
         FLastFound = found;
