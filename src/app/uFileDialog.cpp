@@ -19,7 +19,7 @@ QString Choose(QWidget* parent, const FileDialogRequest& request, QFileDialog::A
     }
     QFileDialog dialog(parent, request.caption, request.folder, request.filter);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(QFileDialog::AnyFile);  // an open does not insist that the file exists
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -10,6 +10,7 @@ struct FileDialogRequest {
     QString filter;         // Qt syntax: "Simple To Do File (*.zeliToDoSimple)"
     QString defaultSuffix;  // without the dot; added when the typed name has no extension
     bool confirmOverwrite = false;
+    bool mustExist = false;  // an open that only takes existing files
 };
 
 // Both return "" when the user cancels.

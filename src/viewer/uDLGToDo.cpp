@@ -243,6 +243,7 @@ void TfrmDLGToDo::feAssociatedFileButtonClick()
     FileDialogRequest request;
     request.folder = ExtractFileFolder(feAssociatedFile->text());
     request.filter = QStringLiteral("Any File (*)");
+    request.mustExist = true;
     const QString chosen = ChooseOpenFile(this, request);
     if (!chosen.isEmpty())
         feAssociatedFile->setText(chosen);
