@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int timedRuns = 9;
 
 std::string PathBytes(const QString& path)
 {
@@ -187,7 +186,9 @@ void MeasureSize(int tasks)
     // The runs interleave so that every figure meets the same state of caches and memory.
     Timer engineOpen, plainWrite, firstLoad, reload, firstSave, clickSave, unchangedSave;
     const std::string plainPath = PathBytes(session.folder.filePath(QStringLiteral("plain.zeliToDoSimple")));
-    for (int run = 0; run < timedRuns; ++run) {
+    // Short runs meet the machine's occasional stalls more often, so they are repeated more.
+    const int runs = tasks < 100'000 ? 25 : 9;
+    for (int run = 0; run < runs; ++run) {
         engineOpen.Time([&] { TBigIniFile ini(listPath); });
         session.Reset();
         firstLoad.Time([&] { session.document->LoadFile(list); });
@@ -208,7 +209,7 @@ void MeasureSize(int tasks)
     line("load, first of the session", firstLoad, engineOpen, "engine open   (includes the backup copy)");
     line("save after one click + backup", clickSave, plainWrite, "plain write   (target <= 3)");
     line("save that changes nothing", unchangedSave, engineOpen, "engine open   (target <= 0.5)");
-    line("first save after a load, no change", firstSave, engineOpen, "engine open   (rewrites Content in memory)");
+    line("first save after a load, no change", firstSave, engineOpen, "engine open   (target <= 0.5)");
     if (tasks == 100'000) {
         const long growth = PeakGrowthBytes(list);
         std::printf("    peak RSS above the empty program: %.2f MiB = %.2fx the file   (target <= 3)\n",
@@ -230,7 +231,7 @@ int main(int argc, char** argv)
     // the program does.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, -1);
-    std::printf("doc_bench: minimum of %d runs each\n", timedRuns);
+    std::printf("doc_bench: each time the minimum of 25 runs (9 at 100,000 tasks)\n");
     for (const int tasks : {1'000, 10'000, 100'000})
         MeasureSize(tasks);
     return 0;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -117,9 +118,15 @@ void TaskDocument::LoadFile(const QString& fileName)
     const std::exception_ptr recentError = UpdateRecentList();
     CopyToBlackbox();
     bool completeStored = true;
-    FModel.resetRows(ReadRows(completeStored));
+    std::vector<TaskRow> rows = ReadRows(completeStored);
+    std::optional<std::vector<int>> contentOrder;
+    if (ContentIsAsWritten(rows.size())) {
+        contentOrder.emplace(rows.size());
+        std::iota(contentOrder->begin(), contentOrder->end(), 0);
+    }
+    FModel.resetRows(std::move(rows));
     if (completeStored)
-        FStoredRows = StoredRows{FModel.layoutRevision(), std::nullopt};
+        FStoredRows = StoredRows{FModel.layoutRevision(), std::move(contentOrder)};
     ApplyViewerSettings();
     FView.showCurrentFile();
     Notify(QStringLiteral("Loaded from File!"));
@@ -265,6 +272,22 @@ TaskRow TaskDocument::ReadRow(std::string section, bool& completeStored)
     row.priorityText = PriorityText(FDocument->ReadInteger(section, "Priority", defaultPriority));
     row.section = std::move(section);
     return row;
+}
+
+// True when writing the index back from `count` rows in file order would leave it as it stands:
+// Count first and as written, then the keys 1 to `count` in order, nothing else.
+bool TaskDocument::ContentIsAsWritten(size_t count)
+{
+    std::vector<std::string> keys;
+    FDocument->ReadSection(contentSection, keys);
+    if (keys.size() != count + 1 || keys.front() != "Count"
+        || FDocument->ReadString(contentSection, "Count", std::string()) != std::to_string(count))
+        return false;
+    for (size_t position = 1; position <= count; ++position) {
+        if (keys[position] != std::to_string(position))
+            return false;
+    }
+    return true;
 }
 
 void TaskDocument::ApplyViewerSettings()

@@ -85,6 +85,7 @@ private:
     std::exception_ptr UpdateRecentList();
     std::vector<TaskRow> ReadRows(bool& completeStored);
     TaskRow ReadRow(std::string section, bool& completeStored);
+    bool ContentIsAsWritten(size_t count);
     void ApplyViewerSettings();
     int32_t ReadPixels(const std::string& key, int32_t def);
     std::vector<int> RowsInListOrder() const;

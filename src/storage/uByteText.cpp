@@ -70,21 +70,14 @@ char16_t* PutUtf16(char16_t* out, char32_t codePoint)
     return out;
 }
 
-bool IsAscii(std::string_view bytes)
-{
-    for (const char byte : bytes) {
-        if (static_cast<unsigned char>(byte) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString TextFromBytes(std::string_view bytes)
 {
-    if (IsAscii(bytes))
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // Qt's decoder marks every ill-formed sequence with U+FFFD; without one the text was valid.
+    QString decoded = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (!decoded.contains(QChar::ReplacementCharacter))
+        return decoded;
     // Every byte gives at most one UTF-16 unit (a four-byte sequence gives two).
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(text.data());

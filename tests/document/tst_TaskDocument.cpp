@@ -82,6 +82,8 @@ private slots:
     void firstSaveStoresCompleteAsSaveWritesIt_data();
     void firstSaveStoresCompleteAsSaveWritesIt();
     void everyCheckBoxChangeReachesTheFile();
+    void firstSaveRewritesAnIndexNotAsWritten_data();
+    void firstSaveRewritesAnIndexNotAsWritten();
     void missingFileLoadsEmptyAndSaveCreatesIt();
     void deletedTaskKeepsItsSection();
     void hostileTextsComeBackAndBreakNothing_data();
@@ -323,6 +325,38 @@ void TestTaskDocument::everyCheckBoxChangeReachesTheFile()
     TBigIniFile saved(PathBytes(path));
     for (const auto& [section, complete] : {std::pair{"a", "1"}, {"b", "1"}, {"c", "0"}})
         QCOMPARE(saved.ReadString(section, "Complete", ""), std::string(complete));
+}
+
+void TestTaskDocument::firstSaveRewritesAnIndexNotAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("saved");
+    QTest::newRow("as written") << QByteArray("Count=2\n1=a\n2=b\n") << QStringList{"Count=2", "1=a", "2=b"};
+    QTest::newRow("hexadecimal count") << QByteArray("Count=0x2\n1=a\n2=b\n") << QStringList{"Count=2", "1=a", "2=b"};
+    QTest::newRow("keys out of order") << QByteArray("Count=2\n2=b\n1=a\n") << QStringList{"Count=2", "1=a", "2=b"};
+    QTest::newRow("count in other case") << QByteArray("count=1\n1=a\n") << QStringList{"Count=1", "1=a"};
+    QTest::newRow("another key") << QByteArray("Count=1\n1=a\nx=y\n") << QStringList{"Count=1", "x=y", "1=a"};
+    QTest::newRow("count beyond the keys") << QByteArray("Count=3\n1=a\n") << QStringList{"Count=3", "1=a", "2=", "3="};
+    QTest::newRow("no index") << QByteArray() << QStringList{"Count=0"};
+}
+
+void TestTaskDocument::firstSaveRewritesAnIndexNotAsWritten()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, saved);
+    const QByteArray file = "[a]\nComplete=0\n[b]\nComplete=1\n[Viewer]\nCol0=230\nCol1=102\nTop=335\nLeft=1559\n"
+                            "Width=336\nHeight=235\nStayOnTop=1\nVisible=1\n[Options]\nDoNotifier=1\n[Content]\n"
+                            + content;
+    const QString path = WriteList(QStringLiteral("list.zeliToDoSimple"), QByteArray(file).replace("\n", "\r\n"));
+    FDocument->LoadFile(path);
+    FDocument->SaveFile(path);
+    TBigIniFile written(PathBytes(path));
+    std::vector<std::string> lines;
+    written.ReadSectionValues("Content", lines);
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << QString::fromStdString(line);
+    QCOMPARE(texts, saved);
 }
 
 void TestTaskDocument::missingFileLoadsEmptyAndSaveCreatesIt()
