@@ -9,6 +9,7 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,8 +147,9 @@ bool RegularFileExists(const std::string& path)
 
 namespace {
 
-// Temp files left by a crash are removed by a later commit once they are this old;
-// younger ones may belong to another process committing the same file right now.
+// Temp files left by a crash are removed by a later commit: at once when no commit holds their lock
+// (see HoldTempLock), else once they are this old; younger locked ones belong to another process
+// committing the same file right now.
 constexpr time_t kStaleTempAgeSeconds = 60;
 
 class UniqueFd {
@@ -217,6 +219,27 @@ bool IsOurTempName(std::string_view entry, const std::string& prefix)
     return entry.size() == prefix.size() + kTempSuffixLength && entry.starts_with(prefix);
 }
 
+// A commit holds a lock on its temp file from before the first byte is written until the rename is
+// done, through a second descriptor, since the file's own is closed (checked) before the rename.
+// Returns that descriptor; without one, or on a file system without locks, age alone tells.
+int HoldTempLock(int fd)
+{
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (held >= 0)
+        ::flock(held, LOCK_EX);
+    return held;
+}
+
+// A temp file with content that no commit holds was left by one that ended before its rename.
+// An empty one may be a named temp file whose commit has not taken the lock yet.
+bool IsAbandoned(int folderFd, const char* name)
+{
+    UniqueFd file(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info;
+    return file.Get() >= 0 && ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(file.Get(), &info) == 0
+        && info.st_size > 0;
+}
+
 void RemoveStaleTemps(int folderFd, const std::string& name)
 {
     const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -232,7 +255,8 @@ void RemoveStaleTemps(int folderFd, const std::string& name)
     while (const dirent* entry = ::readdir(folder)) {
         struct stat info;
         if (IsOurTempName(entry->d_name, prefix) && ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(info.st_mode) && now - info.st_mtime >= kStaleTempAgeSeconds)
+            && S_ISREG(info.st_mode)
+            && (now - info.st_mtime >= kStaleTempAgeSeconds || IsAbandoned(folderFd, entry->d_name)))
             ::unlinkat(folderFd, entry->d_name, 0);
     }
     ::closedir(folder);
@@ -322,6 +346,7 @@ bool TryCommit(const std::string& path, std::string_view content, const TCommitO
             return false;
         ThrowFileError(errno, "Cannot create a temporary file for", path);
     }
+    const UniqueFd held(HoldTempLock(file.Get()));
     struct stat existing;
     if (::fstatat(folder.Get(), target.name.c_str(), &existing, 0) == 0) {
         if (::fchmod(file.Get(), existing.st_mode & 07777) != 0)

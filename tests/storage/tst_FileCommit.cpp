@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -176,17 +178,23 @@ TEST_P(FileCommit, RemovesStaleTempFilesOfTheSameTarget)
 {
     const std::string path = folder.File("list.ini");
     const std::string stale = folder.File(".list.ini.tmp-AbC123");
+    const std::string abandoned = folder.File(".list.ini.tmp-DeF456");
     const std::string fresh = folder.File(".list.ini.tmp-XyZ789");
     const std::string otherTarget = folder.File(".other.ini.tmp-AbC123");
     const std::string otherShape = folder.File(".list.ini.tmp-AbC1234");
-    for (const std::string& name : {stale, fresh, otherTarget, otherShape}) {
+    for (const std::string& name : {stale, abandoned, fresh, otherTarget, otherShape}) {
         WriteBytes(name, "leftover");
-        if (name != fresh)
+        if (name != fresh && name != abandoned)
             fs::last_write_time(name, fs::last_write_time(name) - std::chrono::hours(2));
     }
+    // A commit running right now holds the lock on its temp file.
+    const int running = ::open(fresh.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
     WriteFileAtomically(path, "new");
+    ::close(running);
     EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(fresh)) << "may belong to a commit running right now";
+    EXPECT_FALSE(fs::exists(abandoned)) << "no commit holds it: its commit died";
+    EXPECT_TRUE(fs::exists(fresh)) << "belongs to a commit running right now";
     EXPECT_TRUE(fs::exists(otherTarget));
     EXPECT_TRUE(fs::exists(otherShape));
 }
