@@ -1,0 +1,99 @@
+// Feeds arbitrary bytes to the INI parser. Besides crashes and sanitizer reports it checks that
+// parse -> write -> parse gives the same non-empty sections with the same lines, and that writing
+// that second result gives the very same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "uCaseFold.h"
+#include "uIniParser.h"
+#include "uSectionList.h"
+
+namespace {
+
+TFileContent Copy(const uint8_t* data, size_t size)
+{
+    TFileContent content;
+    content.data = std::make_unique<char[]>(size + 1);
+    if (size != 0)
+        std::memcpy(content.data.get(), data, size);
+    content.size = size;
+    return content;
+}
+
+struct TSectionDump {
+    std::string name;
+    std::vector<std::string> lines;
+    bool operator==(const TSectionDump&) const = default;
+};
+
+std::vector<TSectionDump> NonEmptySections(const TSectionList& sections)
+{
+    std::vector<TSectionDump> dump;
+    for (uint32_t s = 0; s < sections.Count(); ++s) {
+        if (sections.LiveLineCount(s) == 0)
+            continue;
+        TSectionDump& section = dump.emplace_back();
+        section.name = sections.Name(s);
+        for (const TIniLine& line : sections.Lines(s)) {
+            if (!line.Deleted())
+                section.lines.emplace_back(line.Text());
+        }
+    }
+    return dump;
+}
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// Every key lookup must find the first line that has the key.
+void CheckKeyLookups(TSectionList& sections)
+{
+    for (uint32_t s = 0; s < sections.Count(); ++s) {
+        const std::vector<TIniLine> lines(sections.Lines(s).begin(), sections.Lines(s).end());
+        for (uint32_t p = 0; p < lines.size(); ++p) {
+            if (!lines[p].HasKey())
+                continue;
+            const uint32_t found = sections.FindKey(s, lines[p].Key());
+            Require(found <= p && EqualsIgnoringCase(lines[found].Key(), lines[p].Key()));
+        }
+    }
+}
+
+TIniReadOptions OptionsFrom(uint8_t bits)
+{
+    return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size != 0) {
+        TSectionList withOptions;
+        ParseIniText(Copy(data, size), OptionsFrom(data[0]), withOptions);
+        CheckKeyLookups(withOptions);
+    }
+
+    TSectionList first;
+    ParseIniText(Copy(data, size), {}, first);
+    const TFlushImage written = first.Serialize();
+
+    TSectionList second;
+    ParseIniText(Copy(reinterpret_cast<const uint8_t*>(written.text.get()), written.size), {}, second);
+    Require(NonEmptySections(first) == NonEmptySections(second));
+    Require(second.Serialize().Text() == written.Text());
+
+    // After a flush the lines view the written text; they must still read and write the same.
+    const std::vector<TSectionDump> before = NonEmptySections(first);
+    first.Adopt(first.Serialize());
+    Require(NonEmptySections(first) == before);
+    Require(first.Serialize().Text() == written.Text());
+    CheckKeyLookups(first);
+    return 0;
+}
