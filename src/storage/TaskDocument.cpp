@@ -117,16 +117,7 @@ void TaskDocument::LoadFile(const QString& fileName)
     FCurrentFile = fileName;
     const std::exception_ptr recentError = UpdateRecentList();
     CopyToBlackbox();
-    bool completeStored = true;
-    std::vector<TaskRow> rows = ReadRows(completeStored);
-    std::optional<std::vector<int>> contentOrder;
-    if (ContentIsAsWritten(rows.size())) {
-        contentOrder.emplace(rows.size());
-        std::iota(contentOrder->begin(), contentOrder->end(), 0);
-    }
-    FModel.resetRows(std::move(rows));
-    if (completeStored)
-        FStoredRows = StoredRows{FModel.layoutRevision(), std::move(contentOrder)};
+    FillRows();
     ApplyViewerSettings();
     FView.showCurrentFile();
     Notify(QStringLiteral("Loaded from File!"));
@@ -247,6 +238,21 @@ std::exception_ptr TaskDocument::UpdateRecentList()
         return std::current_exception();
     }
     return nullptr;
+}
+
+// The rows of the index, noting what of them the document already holds as a save would write it.
+void TaskDocument::FillRows()
+{
+    bool completeStored = true;
+    std::vector<TaskRow> rows = ReadRows(completeStored);
+    std::optional<std::vector<int>> contentOrder;
+    if (ContentIsAsWritten(rows.size())) {
+        contentOrder.emplace(rows.size());
+        std::iota(contentOrder->begin(), contentOrder->end(), 0);
+    }
+    FModel.resetRows(std::move(rows));
+    if (completeStored)
+        FStoredRows = StoredRows{FModel.layoutRevision(), std::move(contentOrder)};
 }
 
 // `completeStored` turns false unless every Complete key reads exactly as SaveFile writes it.

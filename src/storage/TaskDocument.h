@@ -39,10 +39,13 @@ public:
 };
 
 // The open task list: the INI document, its rows, its file and the main form's document state.
-// The rows own the Complete keys and the Content index: SaveFile writes them from the rows.
-// Every operation that fails on a file throws std::exception whose what() names the path and the
-// operating system's reason; the document, its rows and the current file are then as before the
-// call, so nothing typed is lost and the next save tries again.
+// The rows own the tasks' Complete keys and the Content index: SaveFile writes those from the rows
+// (only what changed since the document last held them), so other code changes them through the
+// model, never through Ini().
+// An operation that fails on a file throws std::exception whose what() names the path and the
+// operating system's reason. LoadFile, NewFile and SaveAs then leave the open document, the rows
+// and the current file as they were; a failed SaveFile keeps everything in memory and the next save
+// writes it. A failure to update the recent-files list is raised after the operation has finished.
 class TaskDocument {
 public:
     TaskDocument(DocumentView& view, QString settingsFile, QString blackboxDir);
@@ -83,6 +86,7 @@ private:
     void ReplaceDocument(std::unique_ptr<TBigIniFile> document);
     TBigIniFile& EnsureDocument(const QString& fileName);
     std::exception_ptr UpdateRecentList();
+    void FillRows();
     std::vector<TaskRow> ReadRows(bool& completeStored);
     TaskRow ReadRow(std::string section, bool& completeStored);
     bool ContentIsAsWritten(size_t count);

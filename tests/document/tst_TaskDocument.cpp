@@ -99,6 +99,7 @@ private slots:
     void unwritableFileKeepsTasksAndTheNextSaveRetries();
     void failedSaveAsCopyStaysOnTheCurrentFile();
     void notificationsFollowDoNotifier();
+    void documentWithoutANameIsNeverWritten();
 
 private:
     QString ListPath(const QString& name) const { return FFolder->filePath(name); }
@@ -614,6 +615,19 @@ void TestTaskDocument::notificationsFollowDoNotifier()
     FDocument->SetDoNotifier(true);
     FDocument->Notify(QStringLiteral("Task Added!"));
     QCOMPARE(FView->notifications, QStringList{"Task Added!"});
+}
+
+void TestTaskDocument::documentWithoutANameIsNeverWritten()
+{
+    FDocument->LoadFile(QString());
+    FDocument->WriteText(NewTaskSectionName(), "Title", QStringLiteral("kept in memory"));
+    FDocument->Model().appendRow({"a", QStringLiteral("A"), true, PriorityText(2)});
+    FDocument->SaveFile(QString());
+    FDocument->SaveAs(ListPath(QStringLiteral("copy.zeliToDoSimple")));
+    QCOMPARE(FDocument->CurrentFile(), QString());
+    QCOMPARE(FDocument->Model().size(), 1);
+    QCOMPARE(QDir(FFolder->path()).entryList(QDir::Files), QStringList{});
+    QCOMPARE(QDir(BlackboxDir()).entryList(QDir::Files), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestTaskDocument)
