@@ -23,6 +23,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +64,21 @@ double Fastest(Run run)
         total += seconds;
     }
     return best;
+}
+
+// Two measurements to be compared with each other, taken in turns: the time an fsync takes drifts
+// with the load on the disk, and alternating keeps the drift out of their ratio.
+template <typename RunA, typename RunB>
+std::pair<double, double> FastestInTurns(RunA runA, RunB runB)
+{
+    double bestA = std::numeric_limits<double>::max(), bestB = bestA;
+    Fastest([&] {
+        const double a = runA(), b = runB();
+        bestA = std::min(bestA, a);
+        bestB = std::min(bestB, b);
+        return a + b;
+    });
+    return {bestA, bestB};
 }
 
 void SplitLines(std::string_view text, std::vector<std::string_view>& lines)
@@ -140,8 +157,8 @@ public:
         f.open = Fastest([&] { return Open(); });
         f.openRead = Fastest([&] { return OpenAndRead(); });
         f.listFlush = Fastest([&] { return UnchangedListAndFlush(); });
-        f.changeFlush = Fastest([&] { return OneChangeAndFlush(); });
-        f.joinWrite = Fastest([&] { return JoinAndWrite(); });
+        std::tie(f.changeFlush, f.joinWrite) = FastestInTurns([&] { return OneChangeAndFlush(); },
+                                                              [&] { return JoinAndWrite(); });
         f.inih = Fastest([&] { return Inih(); });
         f.simpleIni = Fastest([&] { return SimpleIni(false); });
         f.simpleIniRead = Fastest([&] { return SimpleIni(true); });
@@ -328,8 +345,9 @@ void PrintTargets(const std::vector<TFigures>& all)
     }
     const auto& large = all.back();
     const auto& medium = all[all.size() - 2];
-    std::printf("(c) growth 100,000 / 10,000 tasks: %.1f <= 12 %s\n", large.openRead / medium.openRead,
-                Verdict(large.openRead <= 12 * medium.openRead));
+    std::printf("(c) growth 100,000 / 10,000 tasks: %.1f <= 12 %s (the floor's own growth: %.1f)\n",
+                large.openRead / medium.openRead, Verdict(large.openRead <= 12 * medium.openRead),
+                large.floor / medium.floor);
 }
 
 void PrintPeakRss(const std::string& path, const TFigures& largest)
