@@ -113,12 +113,8 @@ uint32_t TSectionList::FindName(std::string_view name, uint64_t hash) const
 uint32_t TSectionList::Add(std::string_view name)
 {
     const std::string_view copy = FArena.Copy(name);
-    return AddSection(copy, HashIgnoringCase(copy));
-}
-
-uint32_t TSectionList::AddSection(std::string_view name, uint64_t hash)
-{
-    const uint32_t index = NewSection(name, hash);
+    const uint64_t hash = HashIgnoringCase(copy);
+    const uint32_t index = NewSection(copy, hash);
     FNames.Insert(hash, index);
     return index;
 }

@@ -56,7 +56,7 @@ struct TFlushImage {
     size_t size = 0;
     std::vector<TIniLine> lines;        // every live line, viewing `text`
     std::vector<uint32_t> firstLine;    // per section: where its lines start in `lines`
-    std::vector<size_t> nameOffset;     // per section with lines: where its name starts in `text`
+    std::vector<size_t> nameOffset;     // per section: where its name starts in `text`, if it was written
 
     std::string_view Text() const { return {text.get(), size}; }
 };
@@ -118,7 +118,6 @@ private:
     struct TSection;
 
     uint32_t FindName(std::string_view name, uint64_t hash) const;
-    uint32_t AddSection(std::string_view name, uint64_t hash);
     uint32_t NewSection(std::string_view name, uint64_t hash);
     TSection& Detach(TSection& section);
     void Compact(TSection& section);
