@@ -28,6 +28,20 @@ const QByteArray& InterruptedSave::After()
     return *FAfter;
 }
 
+void InterruptedSave::Settle(const SafetyFolder& folder)
+{
+    switch (ListState()) {
+    case State::Before:
+        break;
+    case State::After:
+        WriteSaveRecord(folder.record, {FRecord.step + 1, FFoundList});
+        break;
+    case State::Torn:
+        WriteFileBytes(folder.list, FRecord.list);
+        break;
+    }
+}
+
 const SaveRecord& InterruptedSave::Record() const
 {
     return FRecord;

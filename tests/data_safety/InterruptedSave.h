@@ -23,6 +23,9 @@ public:
     bool BackupIsWhole(const QList<QByteArray>& earlier);
     // The list as the next save writes it (worked out once, by redoing that save).
     const QByteArray& After();
+    // Makes the folder ready for the next run: the record names the state found, and a torn list
+    // is put back to the last whole one.
+    void Settle(const SafetyFolder& folder);
     const SaveRecord& Record() const;
     const QByteArray& FoundList() const;
 

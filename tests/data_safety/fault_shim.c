@@ -101,7 +101,7 @@ static int WatchAt(const char* call, int dirFd, const char* name)
 {
     if (!shim.armed)
         return -1;
-    char path[PATH_MAX];
+    char path[2 * PATH_MAX];
     PathAt(dirFd, name, path, sizeof path);
     return Watch(call, path);
 }

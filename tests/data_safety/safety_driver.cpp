@@ -1,5 +1,5 @@
 // Drives real document saves for the data-safety tests, as the main form does after each click:
-//   safety_driver ROOT FIRST_STEP [--saves N] [--in-place] [--named-temps] [--fault] [--retry-on-stdin]
+//   safety_driver ROOT FIRST_STEP [--saves N] [options below]
 // It opens ROOT's list (see SafetyFolder), then for each step from FIRST_STEP applies that step's change
 // and saves, N times or until it is killed. After each completed save it notes the step and the
 // list's bytes in ROOT/record. It tells where it is on standard output, one line each:
@@ -8,6 +8,7 @@
 // --named-temps commits through named temp files, as on file systems without unnamed ones
 // --fault      arms the preloaded fault shim for the first save from ZELI_FAULT="call nth errno action"
 // --retry-on-stdin  after a failed save, waits for a line on standard input and saves again
+// --reset-recent    removes the settings file after the load, so that the first save writes it again
 
 #include "FaultShim.h"
 #include "SafetyFolder.h"
@@ -40,6 +41,7 @@ struct Options {
     bool namedTemps = false;
     bool fault = false;
     bool retry = false;
+    bool resetRecent = false;
 };
 
 void Say(const std::string& line)
@@ -69,6 +71,8 @@ Options ParseOptions(int argc, char** argv)
             options.fault = true;
         else if (option == "--retry-on-stdin")
             options.retry = true;
+        else if (option == "--reset-recent")
+            options.resetRecent = true;
     }
     return options;
 }
@@ -121,6 +125,8 @@ public:
         if (FOptions.inPlace)
             WriteFileBytes(FFolder.shadow, ReadFileBytes(FFolder.list));
         FOpen.document.LoadFile(Target());
+        if (FOptions.resetRecent)
+            QFile::remove(FFolder.settings);
         Say("loaded");
         for (long save = 0; FOptions.saves < 0 || save < FOptions.saves; ++save) {
             const int step = FOptions.firstStep + int(save);
