@@ -5,7 +5,11 @@
 #include <system_error>
 
 #ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <algorithm>
 #else
 #include <dirent.h>
 #include <fcntl.h>
