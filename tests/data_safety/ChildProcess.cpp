@@ -87,14 +87,21 @@ bool ChildProcess::ReadSome(int timeoutMs)
 
 QByteArray ChildProcess::WaitForLine(const QByteArray& prefix, int timeoutMs)
 {
+    return WaitForLine(QList<QByteArray>{prefix}, timeoutMs);
+}
+
+QByteArray ChildProcess::WaitForLine(const QList<QByteArray>& prefixes, int timeoutMs)
+{
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         for (qsizetype end; (end = FRead.indexOf('\n', FScanned)) >= 0;) {
             const QByteArray line = FRead.mid(FScanned, end - FScanned);
             FScanned = end + 1;
-            if (line.startsWith(prefix))
-                return line;
+            for (const QByteArray& prefix : prefixes) {
+                if (line.startsWith(prefix))
+                    return line;
+            }
         }
         const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0 || !ReadSome(int(left)))

@@ -18,6 +18,8 @@ public:
     // Waits up to `timeoutMs` for an output line that starts with `prefix`; returns it, or "" when
     // none came (timeout or end of output).
     QByteArray WaitForLine(const QByteArray& prefix, int timeoutMs);
+    // The same for the first line that starts with any of `prefixes`.
+    QByteArray WaitForLine(const QList<QByteArray>& prefixes, int timeoutMs);
     void SendLine(const QByteArray& line);
     void Kill();
     // Waits for the end and returns the wait status.

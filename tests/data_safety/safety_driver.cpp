@@ -3,11 +3,13 @@
 // It opens ROOT's list (see SafetyFolder), then for each step from FIRST_STEP applies that step's change
 // and saves, N times or until it is killed. After each completed save it notes the step and the
 // list's bytes in ROOT/record. It tells where it is on standard output, one line each:
-//   "loaded", "begin K", "end K", "fail K <reason>", and with --fault "calls N fired F".
+//   "loaded", "begin K", "end K", "fail K <reason>", "load told <reason>" (a load that opened the
+//   list but could not update the recent list), and with --fault "calls N fired F".
 // --in-place   the deliberately unsafe control: saves a shadow copy, then rewrites the list in place
 // --named-temps commits through named temp files, as on file systems without unnamed ones
 // --fault      arms the preloaded fault shim for the first save from ZELI_FAULT="call nth errno action"
-// --retry-on-stdin  after a failed save, waits for a line on standard input and saves again
+// --again-on-stdin  after each save, saves once more (with no new change) for each line read from
+//                   standard input, until its end
 // --reset-recent    removes the settings file after the load, so that the first save writes it again
 
 #include "FaultShim.h"
@@ -40,7 +42,7 @@ struct Options {
     bool inPlace = false;
     bool namedTemps = false;
     bool fault = false;
-    bool retry = false;
+    bool again = false;
     bool resetRecent = false;
 };
 
@@ -69,8 +71,8 @@ Options ParseOptions(int argc, char** argv)
             options.namedTemps = true;
         else if (option == "--fault")
             options.fault = true;
-        else if (option == "--retry-on-stdin")
-            options.retry = true;
+        else if (option == "--again-on-stdin")
+            options.again = true;
         else if (option == "--reset-recent")
             options.resetRecent = true;
     }
@@ -124,7 +126,7 @@ public:
     {
         if (FOptions.inPlace)
             WriteFileBytes(FFolder.shadow, ReadFileBytes(FFolder.list));
-        FOpen.document.LoadFile(Target());
+        Load();
         if (FOptions.resetRecent)
             QFile::remove(FFolder.settings);
         Say("loaded");
@@ -134,18 +136,30 @@ public:
             ApplyStep(FOpen, step);
             if (FOptions.fault && save == 0)
                 ArmFault(FFolder);
-            bool saved = Save(step);
+            Save(step);
             if (FOptions.fault && save == 0)
                 ReportFault();
-            while (!saved && FOptions.retry && WaitForGoAhead())
-                saved = Save(step);
+            while (FOptions.again && WaitForGoAhead())
+                Save(step);
         }
     }
 
 private:
+    // A load that could not update the recent list has still opened the list, as in the program.
+    void Load()
+    {
+        try {
+            FOpen.document.LoadFile(Target());
+        } catch (const std::exception& error) {
+            if (!FOpen.document.Ini())
+                throw;
+            Say(std::string("load told ") + error.what());
+        }
+    }
+
     QString Target() const { return FOptions.inPlace ? FFolder.shadow : FFolder.list; }
 
-    bool Save(int step)
+    void Save(int step)
     {
         try {
             FOpen.document.SaveFile(Target());
@@ -153,11 +167,10 @@ private:
                 WriteInPlace(FFolder.list, ReadFileBytes(FFolder.shadow));
         } catch (const std::exception& error) {
             Say("fail " + std::to_string(step) + " " + error.what());
-            return false;
+            return;
         }
         WriteSaveRecord(FFolder.record, {step, ReadFileBytes(FFolder.list)});
         Say("end " + std::to_string(step));
-        return true;
     }
 
     static bool WaitForGoAhead()
