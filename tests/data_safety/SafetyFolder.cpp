@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-SafetyFolder::SafetyFolder(const QString& rootFolder)
+SafetyFolder::SafetyFolder(const QString& rootFolder, const QString& sharedSettings)
     : root(QDir::cleanPath(rootFolder) + QLatin1Char('/')), lists(root + QStringLiteral("lists/")),
       list(lists + QStringLiteral("Tasks.zeliToDoSimple")), app(root + QStringLiteral("app/")),
-      settings(app + QStringLiteral("Wrenlow.cfg")), blackboxDir(app + QStringLiteral("Blackbox/")),
+      settings(sharedSettings.isEmpty() ? app + QStringLiteral("Wrenlow.cfg") : sharedSettings), blackboxDir(app + QStringLiteral("Blackbox/")),
       blackbox(blackboxDir + QStringLiteral("Tasks.zeliToDoSimple")),
       shadow(root + QStringLiteral("shadow/Tasks.zeliToDoSimple")), record(root + QStringLiteral("record"))
 {

@@ -8,7 +8,8 @@
 // driver lay them out under a root folder. Each of the three folders holds its file and nothing else
 // once every save has ended, so anything more in them is a temp file left behind.
 struct SafetyFolder {
-    explicit SafetyFolder(const QString& root);
+    // `sharedSettings` names a settings file outside the folder, for instances that share one.
+    explicit SafetyFolder(const QString& root, const QString& sharedSettings = {});
 
     void Create() const;
 

@@ -11,11 +11,14 @@
 // --again-on-stdin  after each save, saves once more (with no new change) for each line read from
 //                   standard input, until its end
 // --reset-recent    removes the settings file after the load, so that the first save writes it again
+// --settings FILE   uses FILE as the settings file (another instance may share it) and after each save
+//                   also stores the list as the last file there, as the program does when it closes
 
 #include "FaultShim.h"
 #include "SafetyFolder.h"
 #include "SafetySteps.h"
 #include "SaveRecord.h"
+#include "uBigIni.h"
 #include "uFileCommit.h"
 
 #include <QFile>
@@ -44,6 +47,7 @@ struct Options {
     bool fault = false;
     bool again = false;
     bool resetRecent = false;
+    QString settings;  // "" for the folder's own
 };
 
 void Say(const std::string& line)
@@ -75,6 +79,8 @@ Options ParseOptions(int argc, char** argv)
             options.again = true;
         else if (option == "--reset-recent")
             options.resetRecent = true;
+        else if (option == "--settings" && i + 1 < argc)
+            options.settings = QString::fromLocal8Bit(argv[++i]);
     }
     return options;
 }
@@ -120,7 +126,10 @@ void ReportFault()
 
 class Driver {
 public:
-    explicit Driver(const Options& options) : FOptions(options), FFolder(options.root), FOpen(FFolder) {}
+    explicit Driver(const Options& options)
+        : FOptions(options), FFolder(options.root, options.settings), FOpen(FFolder)
+    {
+    }
 
     void Run()
     {
@@ -170,7 +179,21 @@ private:
             return;
         }
         WriteSaveRecord(FFolder.record, {step, ReadFileBytes(FFolder.list)});
+        if (!FOptions.settings.isEmpty())
+            StoreLastFile();
         Say("end " + std::to_string(step));
+    }
+
+    void StoreLastFile()
+    {
+        try {
+            TBigIniFile settings(QFile::encodeName(FFolder.settings).toStdString());
+            settings.WriteString("Options", "LastFile", QFile::encodeName(FFolder.list).toStdString());
+            settings.WriteString("Options", "LastDir", QFile::encodeName(FFolder.lists).toStdString());
+            settings.UpdateFile();
+        } catch (const std::exception& error) {
+            Say(std::string("settings failed ") + error.what());
+        }
     }
 
     static bool WaitForGoAhead()
