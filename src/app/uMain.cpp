@@ -237,6 +237,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
+    // quit() first asks every shown window to close and gives up at the viewer, which only hides itself;
+    // the tray icon's window would then stay open and the program would keep running.
+    frmViewer->hide();
     QCoreApplication::quit();
 }
 
