@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     libgtest-dev
-    xvfb xauth xdotool trayer fonts-dejavu-core
+    xvfb xauth xdotool trayer x11-utils fonts-dejavu-core
     python3
     libqt6svg6 desktop-file-utils appstream shared-mime-info
     libinih-dev libsimpleini-dev
