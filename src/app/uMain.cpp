@@ -307,7 +307,6 @@ void TfrmMain::actFileOpenExecute()
     if (chosen.isEmpty())
         return;
     RememberFolderOf(chosen);
-    FDocument->SetCurrentFile(chosen);
     LoadFile(chosen);
 }
 
