@@ -1,6 +1,7 @@
 // Kills the save driver with SIGKILL at random moments while it saves, over and over, and checks
 // after each kill that the list is whole: exactly the state before or after the save it was in.
 // ZELI_KILL_CYCLES sets the number of kills (CI: 1000), ZELI_KILL_SEED repeats a run.
+// The named-temp run takes a fifth of the kills; the in-place control ZELI_KILL_CONTROL_CYCLES (100).
 
 #include "ChildProcess.h"
 #include "InterruptedSave.h"
@@ -168,7 +169,7 @@ private slots:
         QTest::addColumn<int>("cycles");
         QTest::addColumn<bool>("safe");
         QTest::addColumn<bool>("emptyTempsMayStay");
-        const int cycles = EnvironmentCount("ZELI_KILL_CYCLES", 1000);
+        const int cycles = EnvironmentCount("ZELI_KILL_CYCLES", CI_KILL_CYCLES);
         QTest::newRow("unnamed temp files") << QStringList() << cycles << true << false;
         // A named temp file is visible for a moment before its commit locks it; one left empty by a kill
         // then is only removed a minute later (nothing is lost: it never held data).
