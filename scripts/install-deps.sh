@@ -11,6 +11,7 @@ packages=(
     libqt6svg6 desktop-file-utils appstream shared-mime-info
     libinih-dev libsimpleini-dev
     clang-14 libclang-rt-14-dev
+    g++-mingw-w64-x86-64 wine64 googletest dpkg-dev
 )
 
 missing=()

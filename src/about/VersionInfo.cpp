@@ -4,6 +4,12 @@
 #include "uVersionResource.h"
 #include "uVersionResourceBuilder.h"
 
+#ifdef _WIN32
+#include "uWin32.h"
+
+#include <QFile>
+#endif
+
 namespace {
 
 // A VS_VERSIONINFO block states its length in 16 bits, so nothing beyond this belongs to it.
@@ -24,7 +30,14 @@ uint32_t Word32(QByteArrayView bytes, qsizetype offset) {
 }  // namespace
 
 TVersionInfo::TVersionInfo(const QString& FileName) {
+#ifdef _WIN32
+    // Windows hands out the same VS_VERSIONINFO block from the file's resources.
+    const std::optional<std::string> resource = FileVersionBlock(QFile::encodeName(FileName).toStdString());
+    std::optional<QByteArray> block;
+    if (resource) block = QByteArray(resource->data(), qsizetype(resource->size()));
+#else
     std::optional<QByteArray> block = ReadElfSection(FileName, ZELI_VERSION_SECTION, kMaxBlockSize);
+#endif
     if (!block || block->isEmpty()) return;
     FData = std::move(*block);
     FValid = true;

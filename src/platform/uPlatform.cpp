@@ -5,7 +5,7 @@
 #include <QSysInfo>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "uWin32.h"
 #else
 #include <pwd.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@ namespace {
 
 const QChar separator = QLatin1Char('/');
 
+#ifndef _WIN32
 QString UserDataHome()
 {
     // The XDG rule: an unset or relative XDG_DATA_HOME is ignored.
@@ -23,6 +24,7 @@ QString UserDataHome()
         return fromEnvironment;
     return QDir::homePath() + QStringLiteral("/.local/share");
 }
+#endif
 
 } // namespace
 
@@ -30,7 +32,12 @@ QString AppDataFolder(const QString& valueName)
 {
     Q_UNUSED(valueName);
 #ifdef _WIN32
-    return AddTrailingBackslash(qEnvironmentVariable("APPDATA"));
+    // The folder the user's shell names; the environment's when the registry has none, rather than the
+    // root of the drive.
+    QString folder = QString::fromLocal8Bit(ShellFolderFromRegistry(valueName.toLocal8Bit().toStdString()));
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("APPDATA");
+    return AddTrailingBackslash(QDir::fromNativeSeparators(folder));
 #else
     return AddTrailingBackslash(UserDataHome());
 #endif
@@ -46,7 +53,7 @@ QString AddTrailingBackslash(const QString& path)
 QString CurrentUserName()
 {
 #ifdef _WIN32
-    return qEnvironmentVariable("USERNAME");
+    return QString::fromLocal8Bit(WindowsUserName());
 #else
     if (const passwd* account = getpwuid(geteuid()))
         return QString::fromLocal8Bit(account->pw_name);
@@ -56,7 +63,11 @@ QString CurrentUserName()
 
 QString CurrentComputerName()
 {
+#ifdef _WIN32
+    return QString::fromLocal8Bit(WindowsComputerName());
+#else
     return QSysInfo::machineHostName();
+#endif
 }
 
 QString TempFolder()
