@@ -1,62 +1,16 @@
 #include "uByteText.h"
 
+#include "uUtf8.h"
+
 namespace {
 
 constexpr char16_t escapedByteBase = 0xDC00;
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// Length of the well-formed UTF-8 sequence at the start of `bytes` (RFC 3629: no overlong forms,
-// no surrogates, nothing above U+10FFFF), or 0 when there is none.
-size_t SequenceLength(std::string_view bytes, char32_t& codePoint)
-{
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    size_t length = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, minimum = 0x80, codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, minimum = 0x800, codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, minimum = 0x10000, codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length)
-        return 0;
-    for (size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (!IsContinuation(byte))
-            return 0;
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (codePoint < minimum || surrogate || codePoint > 0x10FFFF)
-        return 0;
-    return length;
-}
-
 void AppendCodePoint(std::string& out, char32_t codePoint)
 {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, EncodeUtf8(codePoint, bytes));
 }
 
 char16_t* PutUtf16(char16_t* out, char32_t codePoint)
@@ -84,7 +38,7 @@ QString TextFromBytes(std::string_view bytes)
     char16_t* out = begin;
     while (!bytes.empty()) {
         char32_t codePoint = static_cast<unsigned char>(bytes[0]);
-        size_t length = codePoint < 0x80 ? 1 : SequenceLength(bytes, codePoint);
+        size_t length = codePoint < 0x80 ? 1 : DecodeUtf8(bytes, codePoint);
         if (length == 0) {
             codePoint = escapedByteBase + static_cast<unsigned char>(bytes[0]);
             length = 1;
