@@ -103,12 +103,12 @@ void WriteInPlace(const QString& path, const QByteArray& bytes)
 void ArmFault(const SafetyFolder& folder)
 {
     const FaultShim* shim = FaultShim::Find();
-    const char* spec = std::getenv("ZELI_FAULT");
-    if (!shim || !spec) {
+    const char* fault = std::getenv("ZELI_FAULT");
+    if (!shim || !fault) {
         std::fprintf(stderr, "--fault needs the preloaded shim and ZELI_FAULT\n");
         std::exit(2);
     }
-    std::istringstream fields(spec);
+    std::istringstream fields(fault);
     std::string call;
     long nth = 0;
     int error = 0;
