@@ -8,7 +8,7 @@ packages=(
     libgtest-dev
     xvfb xauth xdotool trayer x11-utils fonts-dejavu-core
     python3
-    libqt6svg6 desktop-file-utils appstream shared-mime-info
+    libqt6svg6 desktop-file-utils appstream shared-mime-info imagemagick
     libinih-dev libsimpleini-dev
     clang-14 libclang-rt-14-dev
     g++-mingw-w64-x86-64 wine64 googletest dpkg-dev

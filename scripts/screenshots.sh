@@ -63,9 +63,9 @@ if [[ "${1:-}" == "--inside" ]]; then
 fi
 
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh
 program=${1:-}
 if [[ -z "$program" ]]; then
-    scripts/install-deps.sh
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF >/dev/null
     cmake --build build/release --target zeliToDoSimple
     program=build/release/src/app/zeliToDoSimple
