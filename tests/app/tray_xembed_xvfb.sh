@@ -12,9 +12,6 @@ if [[ "$1" != "--inside" ]]; then
     export HOME="$home" XDG_DATA_HOME="$home/data"
     # Without a session bus Qt docks its icon through XEmbed, which is what this test is about.
     unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
-    # libxkbcommon-x11 hands strndup a name that is not NUL-terminated but within bounds, which ASan's
-    # strict string checks report; that check stays on everywhere else.
-    [[ -z "${ASAN_OPTIONS:-}" ]] || export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
     xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$0" --inside "$1"
     exit
 fi
