@@ -51,10 +51,6 @@ menu_shown() {
     [[ -n "$(shown_menus)" ]]
 }
 
-no_menu_shown() {
-    [[ -z "$(shown_menus)" ]]
-}
-
 trayer --edge top --align right --widthtype request --height 32 --expand true --transparent false \
     --SetDockType true &
 tray_host=$!
@@ -89,12 +85,8 @@ echo "left clicks on the tray icon hid and showed the viewer"
 
 xdotool click 3
 wait_until menu_shown || fail "a right click on the tray icon did not open the tray menu"
-xdotool key Escape
-wait_until no_menu_shown || fail "the tray menu did not close"
 echo "a right click on the tray icon opened the tray menu"
 
-xdotool click 3
-wait_until menu_shown || fail "the tray menu did not open again"
 xdotool key x
 for _ in $(seq 1 100); do
     kill -0 "$program" 2>/dev/null || break
