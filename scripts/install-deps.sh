@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need, and only those missing.
+#   install-deps.sh               build, tests, benchmarks, fuzzers
+#   install-deps.sh --windows     also the MinGW cross compiler and wine64 for the Windows build
+#   install-deps.sh --screenshots also ImageMagick for the README's screenshots
 set -euo pipefail
 
 packages=(
@@ -8,11 +11,14 @@ packages=(
     libgtest-dev
     xvfb xauth xdotool trayer x11-utils fonts-dejavu-core
     python3
-    libqt6svg6 desktop-file-utils appstream shared-mime-info imagemagick
+    libqt6svg6 desktop-file-utils appstream shared-mime-info dpkg-dev
     libinih-dev libsimpleini-dev
     clang-14 libclang-rt-14-dev
-    g++-mingw-w64-x86-64 wine64 googletest dpkg-dev
 )
+case "${1:-}" in
+    --windows) packages+=(g++-mingw-w64-x86-64 wine64 googletest) ;;
+    --screenshots) packages+=(imagemagick) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -63,7 +63,7 @@ if [[ "${1:-}" == "--inside" ]]; then
 fi
 
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --screenshots
 program=${1:-}
 if [[ -z "$program" ]]; then
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF >/dev/null

@@ -5,7 +5,7 @@
 #   scripts/windows-cross-test.sh [CMAKE OPTIONS...]   builds in build/windows
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --windows
 
 build_dir=$PWD/build/windows
 toolchain=$PWD/cmake/mingw-w64.cmake
