@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +14,15 @@ class TTempFolder {
 public:
     TTempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "storage-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        FPath = pattern;
+        // A name no other test run can be using: the clock and a per-process counter.
+        static unsigned counter = 0;
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        for (;;) {
+            FPath = std::filesystem::temp_directory_path()
+                    / ("storage-test-" + std::to_string(stamp) + "-" + std::to_string(++counter));
+            if (std::filesystem::create_directory(FPath))
+                break;
+        }
     }
     ~TTempFolder()
     {
