@@ -8,6 +8,7 @@
 
 #include "FakeDocumentView.h"
 #include "TaskDocument.h"
+#include "uCaseFold.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,11 +64,12 @@ std::set<std::string> WrittenSections(TaskDocument& document)
     return written;
 }
 
+// Section names compare as the engine compares them: "a" and "A" name one section.
 bool SharesSection(const TaskListModel& model, const std::string& section)
 {
     int rows = 0;
     for (int row = 0; row < model.size(); ++row)
-        rows += model.at(row).section == section;
+        rows += EqualsIgnoringCase(model.at(row).section, section);
     return rows > 1;
 }
 
