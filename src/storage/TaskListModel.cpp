@@ -3,6 +3,7 @@
 #include "uByteText.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -157,6 +158,25 @@ void TaskListModel::setComplete(int row, bool complete)
     FCompleteChanges.push_back(row);
     const QModelIndex cell = index(row, TaskColumn);
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
+}
+
+std::vector<int> TaskListModel::sortedRows(int column, Qt::SortOrder order) const
+{
+    std::vector<int> rows(FRows.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [&](int first, int second) {
+        const int compared = compareRows(column, first, second);
+        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+    });
+    return rows;
+}
+
+int TaskListModel::compareRows(int column, int first, int second) const
+{
+    const auto text = [&](int row) -> const QString& {
+        return column == TaskColumn ? at(row).title : at(row).priorityText;
+    };
+    return QString::compare(text(first), text(second), Qt::CaseInsensitive);
 }
 
 bool TaskListModel::IsRow(int row) const

@@ -40,6 +40,11 @@ public:
     void removeRowsAt(std::vector<int> rows);  // any order; duplicates and rows out of range are ignored
     void setComplete(int row, bool complete);
 
+    // Row order by the shown text of `column`, ignoring case; equal texts keep model order.
+    std::vector<int> sortedRows(int column, Qt::SortOrder order) const;
+    // The same order for two rows: negative, zero (equal texts) or positive.
+    int compareRows(int column, int first, int second) const;
+
     // What changed since the document last wrote the rows back: the layout revision moves whenever
     // rows are reset, appended, replaced or removed; within one layout, check boxes that changed.
     uint64_t layoutRevision() const;
