@@ -264,10 +264,10 @@ private:
     size_t FChecksum = 0;
 };
 
-// Peak RSS in KiB of a fresh process that opens `path` and reads every task ("" opens nothing).
+// Peak RSS in KiB of a fresh process that runs ini_bench in `mode` on `path` ("" opens nothing).
 // The child reports its own high-water mark: the one the kernel keeps for children also counts
 // the pages this process had at the fork.
-long PeakRssOfReader(const std::string& path)
+long PeakRssOfChild(const char* mode, const std::string& path)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -275,7 +275,7 @@ long PeakRssOfReader(const std::string& path)
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(pipeFds[1], STDOUT_FILENO);
-        ::execl("/proc/self/exe", "ini_bench", "--read-only", path.c_str(), static_cast<char*>(nullptr));
+        ::execl("/proc/self/exe", "ini_bench", mode, path.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(pipeFds[1]);
@@ -299,12 +299,30 @@ long OwnPeakRss()
     return -1;
 }
 
+constexpr const char* kReadMode = "--read-only";
+constexpr const char* kChangeMode = "--change-and-flush";
+
 int ReadOnly(const std::string& path)
 {
     TBigIniFile ini(path);
     std::vector<std::string> names;
     const size_t checksum = ReadAllTasks(ini, names);
     std::printf("%ld %zu\n", OwnPeakRss(), checksum);
+    return 0;
+}
+
+// What a save after ticking one check box costs: open, one change, flush.
+int ChangeAndFlush(const std::string& path)
+{
+    TBigIniFile ini(path);
+    std::vector<std::string> names;
+    ini.ReadNumberedList("Content", names, "");
+    if (!names.empty()) {
+        const std::string& task = names[names.size() / 2];
+        ini.WriteBool(task, "Complete", !ini.ReadBool(task, "Complete", false));
+    }
+    ini.UpdateFile();
+    std::printf("%ld %zu\n", OwnPeakRss(), names.size());
     return 0;
 }
 
@@ -352,21 +370,27 @@ void PrintTargets(const std::vector<TFigures>& all)
 
 void PrintPeakRss(const std::string& path, const TFigures& largest)
 {
-    const long baseline = PeakRssOfReader("");
-    const long peak = PeakRssOfReader(path);
+    const long baseline = PeakRssOfChild(kReadMode, "");
+    const long peak = PeakRssOfChild(kReadMode, path);
     const double limit = 2 * largest.fileMiB + 10;
     std::printf("Peak RSS of a process opening the %d-task file and reading all keys: %.1f MiB (an empty process: "
                 "%.1f MiB); file %.1f MiB; limit 2 x file + 10 MiB = %.1f MiB %s\n",
                 largest.tasks, double(peak) / 1024, double(baseline) / 1024, largest.fileMiB, limit,
                 Verdict(peak >= 0 && double(peak) / 1024 <= limit));
+    const long flushPeak = PeakRssOfChild(kChangeMode, path);
+    std::printf("Peak RSS of a process opening the %d-task file, changing one key and flushing: %.1f MiB, "
+                "%.2f x the file above the empty process\n",
+                largest.tasks, double(flushPeak) / 1024, (double(flushPeak - baseline) / 1024) / largest.fileMiB);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--read-only") == 0)
+    if (argc == 3 && std::strcmp(argv[1], kReadMode) == 0)
         return ReadOnly(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], kChangeMode) == 0)
+        return ChangeAndFlush(argv[2]);
 
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
