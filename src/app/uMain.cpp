@@ -8,6 +8,7 @@
 #include "uFileDialog.h"
 #include "uGuarded.h"
 #include "uPlatform.h"
+#include "uPriority.h"
 #include "uRecentMenu.h"
 #include "uReportExport.h"
 #include "uShellOpen.h"
@@ -340,7 +341,7 @@ void TfrmMain::ExportReport(int kind)
     reportRows.reserve(rows.size());
     for (const int row : rows) {
         const TaskRow& task = FDocument->Model().at(row);
-        reportRows.push_back({task.complete, task.priorityText, task.section, task.title});
+        reportRows.push_back({task.complete, PriorityText(task.priority), task.section, task.title});
     }
     ::ExportReport(frmViewer, reportKind, *FDocument, reportRows, FLastDir);
 }

@@ -6,6 +6,7 @@
 #include "uGuarded.h"
 #include "uModalResult.h"
 #include "uPlatform.h"
+#include "uPriority.h"
 #include "uShellOpen.h"
 #include "uViewer.h"
 #include "uWebAddressCheck.h"
@@ -13,8 +14,6 @@
 #include <QDateTime>
 
 namespace {
-
-constexpr int defaultPriority = 2;
 
 QString NewTaskTitle()
 {
@@ -39,7 +38,7 @@ void TTaskCommands::actTaskAddExecute()
     if (editor.Execute() != mrOk)
         return;
     const std::string section = NewTaskSectionName();
-    FDocument.Model().appendRow({section, editor.title(), editor.complete(), PriorityText(editor.priorityIndex())});
+    FDocument.Model().appendRow({section, editor.title(), editor.complete(), editor.priorityIndex()});
     if (!RunGuarded([&] { WriteTask(section, editor); }))
         return;
     SaveDocument();
@@ -55,8 +54,8 @@ void TTaskCommands::actTaskEditExecute()
     LoadEditor(editor, row);
     if (editor.Execute() != mrOk)
         return;
-    const std::string section = FDocument.Model().at(row).section;
-    FDocument.Model().updateRow(row, {section, editor.title(), editor.complete(), PriorityText(editor.priorityIndex())});
+    const std::string section(FDocument.Model().section(row));
+    FDocument.Model().updateRow(row, {section, editor.title(), editor.complete(), editor.priorityIndex()});
     if (RunGuarded([&] { WriteTask(section, editor); }))
         SaveDocument();
 }
@@ -113,7 +112,7 @@ QString TTaskCommands::FirstSelectedValue(const std::string& key)
     const int row = FViewer.firstSelectedRow();
     if (row < 0)
         return {};
-    return FDocument.ReadText(FDocument.Model().at(row).section, key, QString());
+    return FDocument.ReadText(std::string(FDocument.Model().section(row)), key, QString());
 }
 
 void TTaskCommands::actTaskViewAssociatedURLExecute()

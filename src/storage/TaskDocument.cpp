@@ -19,7 +19,8 @@ const std::string optionsSection = "Options";
 const std::string headerSection = "Header";
 const std::string recentSection = "MRU";
 constexpr int maxRecentFiles = 35;
-constexpr int32_t defaultPriority = 2;
+// Section name and title of a task, to size the rows' text before reading them.
+constexpr size_t typicalRowBytes = 96;
 
 // Far beyond any screen, and small enough that no geometry sum overflows.
 constexpr int32_t pixelLimit = 1 << 24;
@@ -143,7 +144,7 @@ void TaskDocument::NewFile(const QString& fileName)
     ::WriteValue(*document, headerSection, "CreatedBy", BytesFromText(FView.currentUserName()));
     document->UpdateFile();
     ReplaceDocument(std::move(document));
-    FModel.resetRows({});
+    FModel.resetRows(TaskRows());
     CentreViewer();
     FCurrentFile = fileName;
     FView.showCurrentFile();
@@ -244,7 +245,7 @@ std::exception_ptr TaskDocument::UpdateRecentList()
 void TaskDocument::FillRows()
 {
     bool completeStored = true;
-    std::vector<TaskRow> rows = ReadRows(completeStored);
+    TaskRows rows = ReadRows(completeStored);
     std::optional<std::vector<int>> contentOrder;
     if (ContentIsAsWritten(rows.size())) {
         contentOrder.emplace(rows.size());
@@ -256,28 +257,25 @@ void TaskDocument::FillRows()
 }
 
 // `completeStored` turns false unless every Complete key reads exactly as SaveFile writes it.
-std::vector<TaskRow> TaskDocument::ReadRows(bool& completeStored)
+TaskRows TaskDocument::ReadRows(bool& completeStored)
 {
     std::vector<std::string> sections;
     FDocument->ReadNumberedList(contentSection, sections, std::string());
-    std::vector<TaskRow> rows;
-    rows.reserve(sections.size());
-    for (std::string& section : sections)
-        rows.push_back(ReadRow(std::move(section), completeStored));
+    TaskRows rows;
+    rows.reserve(sections.size(), sections.size() * typicalRowBytes);
+    for (const std::string& section : sections)
+        ReadRow(section, rows, completeStored);
     return rows;
 }
 
-TaskRow TaskDocument::ReadRow(std::string section, bool& completeStored)
+void TaskDocument::ReadRow(const std::string& section, TaskRows& rows, bool& completeStored)
 {
-    TaskRow row;
-    row.title = TextFromBytes(::ReadValue(*FDocument, section, "Title", std::string()));
+    const std::string title = ::ReadValue(*FDocument, section, "Title", std::string());
     const std::string complete = FDocument->ReadString(section, "Complete", std::string());
     const bool stored = complete == "0" || complete == "1";
-    row.complete = stored ? complete == "1" : FDocument->ReadBool(section, "Complete", false);
     completeStored = completeStored && stored;
-    row.priorityText = PriorityText(FDocument->ReadInteger(section, "Priority", defaultPriority));
-    row.section = std::move(section);
-    return row;
+    rows.append(section, title, stored ? complete == "1" : FDocument->ReadBool(section, "Complete", false),
+                FDocument->ReadInteger(section, "Priority", defaultPriority));
 }
 
 // True when writing the index back from `count` rows in file order would leave it as it stands:
@@ -352,10 +350,8 @@ void TaskDocument::WriteListState()
 
 void TaskDocument::WriteComplete(const std::vector<int>& rows)
 {
-    for (const int row : rows) {
-        const TaskRow& task = FModel.at(row);
-        FDocument->WriteBool(task.section, "Complete", task.complete);
-    }
+    for (const int row : rows)
+        FDocument->WriteBool(std::string(FModel.section(row)), "Complete", FModel.isComplete(row));
 }
 
 void TaskDocument::WriteContent(const std::vector<int>& order)
@@ -363,7 +359,7 @@ void TaskDocument::WriteContent(const std::vector<int>& order)
     std::vector<std::string> sections;
     sections.reserve(order.size());
     for (const int row : order)
-        sections.push_back(FModel.at(row).section);
+        sections.emplace_back(FModel.section(row));
     FDocument->WriteNumberedList(contentSection, sections);
 }
 

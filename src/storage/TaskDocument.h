@@ -87,8 +87,8 @@ private:
     TBigIniFile& EnsureDocument(const QString& fileName);
     std::exception_ptr UpdateRecentList();
     void FillRows();
-    std::vector<TaskRow> ReadRows(bool& completeStored);
-    TaskRow ReadRow(std::string section, bool& completeStored);
+    TaskRows ReadRows(bool& completeStored);
+    void ReadRow(const std::string& section, TaskRows& rows, bool& completeStored);
     bool ContentIsAsWritten(size_t count);
     void ApplyViewerSettings();
     int32_t ReadPixels(const std::string& key, int32_t def);

@@ -1,9 +1,12 @@
 #include "TaskListModel.h"
 
 #include "uByteText.h"
+#include "uCaseFold.h"
+#include "uPriority.h"
+#include "uTextOrder.h"
 
 #include <algorithm>
-#include <numeric>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -41,15 +44,15 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !IsRow(index.row()))
         return {};
-    const TaskRow& task = at(index.row());
+    const auto row = static_cast<size_t>(index.row());
     const bool taskColumn = index.column() == TaskColumn;
     switch (role) {
     case Qt::DisplayRole:
-        return taskColumn ? task.title : task.priorityText;
+        return taskColumn ? TextFromBytes(FRows.title(row)) : PriorityText(FRows.priority(row));
     case Qt::CheckStateRole:
-        return taskColumn ? QVariant(task.complete ? Qt::Checked : Qt::Unchecked) : QVariant();
+        return taskColumn ? QVariant(FRows.complete(row) ? Qt::Checked : Qt::Unchecked) : QVariant();
     case SectionRole:
-        return TextFromBytes(task.section);
+        return TextFromBytes(FRows.section(row));
     default:
         return {};
     }
@@ -92,12 +95,34 @@ int TaskListModel::size() const
     return static_cast<int>(FRows.size());
 }
 
-const TaskRow& TaskListModel::at(int row) const
+TaskRow TaskListModel::at(int row) const
 {
-    return FRows.at(static_cast<size_t>(row));
+    const auto index = static_cast<size_t>(row);
+    return {std::string(section(row)), TextFromBytes(FRows.title(index)), FRows.complete(index),
+            FRows.priority(index)};
 }
 
-void TaskListModel::resetRows(std::vector<TaskRow> rows)
+std::string_view TaskListModel::section(int row) const
+{
+    if (!IsRow(row))
+        throw std::out_of_range("No such task row");
+    return FRows.section(static_cast<size_t>(row));
+}
+
+bool TaskListModel::isComplete(int row) const
+{
+    return IsRow(row) && FRows.complete(static_cast<size_t>(row));
+}
+
+void TaskListModel::resetRows(const std::vector<TaskRow>& rows)
+{
+    TaskRows packed;
+    for (const TaskRow& row : rows)
+        packed.append(row.section, BytesFromText(row.title), row.complete, row.priority);
+    resetRows(std::move(packed));
+}
+
+void TaskListModel::resetRows(TaskRows rows)
 {
     beginResetModel();
     FRows = std::move(rows);
@@ -109,7 +134,7 @@ int TaskListModel::appendRow(TaskRow row)
 {
     const int index = size();
     beginInsertRows(QModelIndex(), index, index);
-    FRows.push_back(std::move(row));
+    FRows.append(row.section, BytesFromText(row.title), row.complete, row.priority);
     LayoutChanged();
     endInsertRows();
     return index;
@@ -119,7 +144,7 @@ void TaskListModel::updateRow(int row, TaskRow task)
 {
     if (!IsRow(row))
         return;
-    FRows[static_cast<size_t>(row)] = std::move(task);
+    FRows.replace(static_cast<size_t>(row), task.section, BytesFromText(task.title), task.complete, task.priority);
     LayoutChanged();
     emit dataChanged(index(row, TaskColumn), index(row, PriorityColumn));
 }
@@ -136,25 +161,16 @@ void TaskListModel::removeRowsAt(std::vector<int> rows)
         return;
     }
     beginResetModel();
-    std::vector<TaskRow> kept;
-    kept.reserve(FRows.size() - rows.size());
-    auto removed = rows.begin();
-    for (size_t row = 0; row < FRows.size(); ++row) {
-        if (removed != rows.end() && static_cast<size_t>(*removed) == row)
-            ++removed;
-        else
-            kept.push_back(std::move(FRows[row]));
-    }
-    FRows = std::move(kept);
+    FRows.erase(rows);
     LayoutChanged();
     endResetModel();
 }
 
 void TaskListModel::setComplete(int row, bool complete)
 {
-    if (!IsRow(row) || FRows[static_cast<size_t>(row)].complete == complete)
+    if (!IsRow(row) || FRows.complete(static_cast<size_t>(row)) == complete)
         return;
-    FRows[static_cast<size_t>(row)].complete = complete;
+    FRows.setComplete(static_cast<size_t>(row), complete);
     FCompleteChanges.push_back(row);
     const QModelIndex cell = index(row, TaskColumn);
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
@@ -162,21 +178,32 @@ void TaskListModel::setComplete(int row, bool complete)
 
 std::vector<int> TaskListModel::sortedRows(int column, Qt::SortOrder order) const
 {
-    std::vector<int> rows(FRows.size());
-    std::iota(rows.begin(), rows.end(), 0);
-    std::stable_sort(rows.begin(), rows.end(), [&](int first, int second) {
-        const int compared = compareRows(column, first, second);
-        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
-    });
-    return rows;
+    std::vector<std::string_view> texts;
+    texts.reserve(FRows.size());
+    for (size_t row = 0; row < FRows.size(); ++row)
+        texts.push_back(SortText(column, row));
+    return OrderIgnoringCase(texts, order == Qt::DescendingOrder);
 }
 
 int TaskListModel::compareRows(int column, int first, int second) const
 {
-    const auto text = [&](int row) -> const QString& {
-        return column == TaskColumn ? at(row).title : at(row).priorityText;
-    };
-    return QString::compare(text(first), text(second), Qt::CaseInsensitive);
+    if (!IsRow(first) || !IsRow(second))
+        throw std::out_of_range("No such task row");
+    return CompareIgnoringCase(SortText(column, size_t(first)), SortText(column, size_t(second)));
+}
+
+// The bytes a column is sorted by: the title, or the priority's shown text.
+std::string_view TaskListModel::SortText(int column, size_t row) const
+{
+    if (column == TaskColumn)
+        return FRows.title(row);
+    static const std::vector<std::string> priorityTexts = [] {
+        std::vector<std::string> texts;
+        for (int level = 0; level <= maxPriority; ++level)
+            texts.push_back(PriorityText(level).toStdString());
+        return texts;
+    }();
+    return priorityTexts[size_t(FRows.priority(row))];
 }
 
 bool TaskListModel::IsRow(int row) const
@@ -187,7 +214,7 @@ bool TaskListModel::IsRow(int row) const
 void TaskListModel::RemoveRange(int first, int last)
 {
     beginRemoveRows(QModelIndex(), first, last);
-    FRows.erase(FRows.begin() + first, FRows.begin() + last + 1);
+    FRows.eraseRange(size_t(first), size_t(last));
     LayoutChanged();
     endRemoveRows();
 }

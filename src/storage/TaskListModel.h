@@ -1,22 +1,27 @@
 #pragma once
 
+#include "TaskRows.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One task as the viewer's list shows it. `section` names the task's section in the document,
-// as raw bytes, so a name that is not valid UTF-8 is written back unchanged.
+// as raw bytes, so a name that is not valid UTF-8 is written back unchanged. A priority level
+// outside 0..5 is shown, and kept, as the default level.
 struct TaskRow {
     std::string section;
     QString title;
     bool complete = false;
-    QString priorityText;
+    int priority = 2;
 };
 
 // The rows of the viewer's list, in document (Content) order. Views sort through a proxy.
+// Titles are kept as the document's bytes and become text only when a view asks for them.
 class TaskListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,8 +38,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     int size() const;
-    const TaskRow& at(int row) const;
-    void resetRows(std::vector<TaskRow> rows);
+    TaskRow at(int row) const;
+    std::string_view section(int row) const;  // valid until the rows change
+    bool isComplete(int row) const;
+    void resetRows(const std::vector<TaskRow>& rows);
+    void resetRows(TaskRows rows);
     int appendRow(TaskRow row);  // returns the new row index
     void updateRow(int row, TaskRow task);
     void removeRowsAt(std::vector<int> rows);  // any order; duplicates and rows out of range are ignored
@@ -52,10 +60,11 @@ public:
 
 private:
     bool IsRow(int row) const;
+    std::string_view SortText(int column, size_t row) const;
     void RemoveRange(int first, int last);
     void LayoutChanged();
 
-    std::vector<TaskRow> FRows;
+    TaskRows FRows;
     uint64_t FLayoutRevision = 0;
     std::vector<int> FCompleteChanges;
 };

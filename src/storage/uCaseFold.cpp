@@ -124,6 +124,32 @@ std::string FoldCase(std::string_view text)
     return folded;
 }
 
+size_t FoldCasePrefix(std::string_view text, char* out, size_t size)
+{
+    size_t written = 0;
+    for (size_t position = 0; position < text.size() && written < size;) {
+        const FoldedUnit unit = NextFoldedUnit(text, position);
+        const size_t taken = std::min(unit.size, size - written);
+        std::memcpy(out + written, unit.bytes, taken);
+        written += taken;
+    }
+    return written;
+}
+
+// No folded unit is a prefix of another (UTF-8 is prefix-free and the invalid-byte marker starts
+// no sequence), so units that agree on their common bytes are equal.
+int CompareIgnoringCase(std::string_view a, std::string_view b)
+{
+    size_t positionA = 0, positionB = 0;
+    while (positionA < a.size() && positionB < b.size()) {
+        const FoldedUnit unitA = NextFoldedUnit(a, positionA);
+        const FoldedUnit unitB = NextFoldedUnit(b, positionB);
+        if (const int order = std::memcmp(unitA.bytes, unitB.bytes, std::min(unitA.size, unitB.size)))
+            return order;
+    }
+    return (positionA < a.size()) - (positionB < b.size());
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0))

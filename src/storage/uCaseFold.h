@@ -13,7 +13,13 @@ char32_t FoldCodePoint(char32_t codePoint);
 // The folded form of `text`: equal folded forms mean equal texts.
 std::string FoldCase(std::string_view text);
 
+// The first bytes of FoldCase(text), at most `size` of them; returns how many it wrote.
+size_t FoldCasePrefix(std::string_view text, char* out, size_t size);
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// Orders texts by their folded forms, byte by byte (so by folded code point): <0, 0 or >0.
+int CompareIgnoringCase(std::string_view a, std::string_view b);
 
 // A quick look before EqualsIgnoringCase: false when the first bytes are different ASCII characters
 // under any case, which settles most mismatches without a call.

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(FMain->Document().Model().size(), 1);
         const TaskRow row = FMain->Document().Model().at(0);
         QCOMPARE(row.title, QStringLiteral("Order spare parts"));
-        QCOMPARE(row.priorityText, QStringLiteral("High"));
+        QCOMPARE(row.priority, 3);
         QCOMPARE(row.section.size(), size_t(38));
         const QByteArray section = QByteArray::fromStdString(row.section);
         QVERIFY(TestHome::Read(FList).contains("[" + section + "]\r\nTitle=Order spare parts\r\nComplete=0\r\n"
@@ -154,7 +154,8 @@ private slots:
         QCOMPARE(shown.progress, shownProgress);
         QCOMPARE(shown.priority, shownPriority);
         QVERIFY(TestHome::Read(FList).contains(written));
-        QCOMPARE(FMain->Document().Model().at(0).priorityText,
+        const TaskListModel& model = FMain->Document().Model();
+        QCOMPARE(model.data(model.index(0, TaskListModel::PriorityColumn)).toString(),
                  shownPriority == 1 ? QStringLiteral("Low")
                  : shownPriority == 4 ? QStringLiteral("Very High")
                                       : QStringLiteral("Medium"));

@@ -24,7 +24,7 @@ void AddTask(SafetyDocument& open, int step)
     open.document.Ini()->WriteInteger(section, "Progress", step % 101);
     open.document.Ini()->WriteInteger(section, "Priority", step % 6);
     open.document.WriteText(section, "AssociatedURL", QStringLiteral("https://example.org/%1").arg(step));
-    open.document.Model().appendRow({section, title, false, PriorityText(step % 6)});
+    open.document.Model().appendRow({section, title, false, step % 6});
 }
 
 void TickTask(SafetyDocument& open, int step)

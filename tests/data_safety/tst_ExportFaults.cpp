@@ -8,6 +8,7 @@
 #include "SafetyFolder.h"
 #include "SafetySteps.h"
 #include "uFileDialog.h"
+#include "uPriority.h"
 #include "uReportExport.h"
 
 #include <QTemporaryDir>
@@ -33,9 +34,10 @@ struct Exporting {
     {
         std::vector<ReportRow> rows;
         const TaskListModel& model = open.document.Model();
-        for (int row = 0; row < model.size(); ++row)
-            rows.push_back({model.at(row).complete, model.at(row).priorityText, model.at(row).section,
-                            model.at(row).title});
+        for (int row = 0; row < model.size(); ++row) {
+            const TaskRow task = model.at(row);
+            rows.push_back({task.complete, PriorityText(task.priority), task.section, task.title});
+        }
         SetNextFileDialogAnswer(report);
         QString lastDir;
         DialogRecorder recorder;

@@ -34,7 +34,7 @@ QStringList RowTexts(const TaskListModel& model)
     for (int row = 0; row < model.size(); ++row) {
         const TaskRow& task = model.at(row);
         rows << QStringLiteral("%1|%2|%3|%4")
-                    .arg(TextFromBytes(task.section), task.title, task.priorityText, task.complete ? "1" : "0");
+                    .arg(TextFromBytes(task.section), task.title, PriorityText(task.priority), task.complete ? "1" : "0");
     }
     return rows;
 }
@@ -410,7 +410,7 @@ void TestTaskDocument::hostileTextsComeBackAndBreakNothing()
     FDocument->WriteText(section, "Title", TextFromBytes(text));
     FDocument->WriteText(section, "Notes", TextFromBytes(text));
     FDocument->WriteText("Properties", "Author", TextFromBytes(text));
-    FDocument->Model().appendRow({section, TextFromBytes(text), true, PriorityText(2)});
+    FDocument->Model().appendRow({section, TextFromBytes(text), true, 2});
     FDocument->SaveFile(FDocument->CurrentFile());
 
     FakeDocumentView view;
@@ -621,7 +621,7 @@ void TestTaskDocument::documentWithoutANameIsNeverWritten()
 {
     FDocument->LoadFile(QString());
     FDocument->WriteText(NewTaskSectionName(), "Title", QStringLiteral("kept in memory"));
-    FDocument->Model().appendRow({"a", QStringLiteral("A"), true, PriorityText(2)});
+    FDocument->Model().appendRow({"a", QStringLiteral("A"), true, 2});
     FDocument->SaveFile(QString());
     FDocument->SaveAs(ListPath(QStringLiteral("copy.zeliToDoSimple")));
     QCOMPARE(FDocument->CurrentFile(), QString());

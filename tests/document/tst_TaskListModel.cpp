@@ -10,7 +10,7 @@ namespace {
 
 TaskRow Row(const std::string& section, bool complete = false)
 {
-    return TaskRow{section, QString::fromStdString("title " + section), complete, QStringLiteral("High")};
+    return TaskRow{section, QString::fromStdString("title " + section), complete, 3};
 }
 
 std::vector<TaskRow> Rows(int count)
