@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <unordered_set>
@@ -98,6 +97,45 @@ const TIniLine* FirstLineWithKey(std::span<const TIniLine> lines, std::string_vi
     return found == lines.end() ? nullptr : &*found;
 }
 
+// One pass over the section instead of a lookup per entry; the result is that of reading Count and then
+// the keys 1 to Count one by one (number keys compare exactly: no other character folds to a digit).
+template <typename Text>
+void AppendNumberedList(TSectionList& sections, std::string_view section, std::vector<Text>& list,
+                        std::string_view def)
+{
+    const uint32_t s = sections.IndexOf(section);
+    if (s == npos)
+        return;
+    const std::span<const TIniLine> lines = sections.Lines(s);
+    const TIniLine* countLine = FirstLineWithKey(lines, kCountKey);
+    const int32_t count = countLine ? ParseIniInteger(countLine->Value()).value_or(0) : 0;
+    // A damaged Count must not make millions of entries out of a small file.
+    const size_t fileLines = sections.TotalLineCount() + sections.Count();
+    const size_t entries = std::min(size_t(std::max(count, 0)), fileLines);
+    std::vector<const TIniLine*> entryLines(entries + 1, nullptr);
+    for (const TIniLine& line : lines) {
+        const uint32_t number = !line.Deleted() && line.HasKey() ? KeyNumber(line.Key()) : 0;
+        if (number >= 1 && number <= entries && !entryLines[number])
+            entryLines[number] = &line;
+    }
+    list.reserve(list.size() + entries);
+    for (size_t i = 1; i <= entries; ++i)
+        list.emplace_back(entryLines[i] ? entryLines[i]->Value() : def);
+}
+
+// Keys in line order; a line without "=" gives the empty text.
+template <typename Text>
+void AppendKeys(TSectionList& sections, std::string_view section, std::vector<Text>& keys)
+{
+    const uint32_t s = sections.IndexOf(section);
+    if (s == npos)
+        return;
+    for (const TIniLine& line : sections.Lines(s)) {
+        if (!line.Deleted())
+            keys.emplace_back(line.HasKey() ? line.Key() : std::string_view());
+    }
+}
+
 bool LineIs(const TIniLine& line, std::string_view key, std::string_view value)
 {
     const std::string_view text = line.Text();
@@ -105,19 +143,18 @@ bool LineIs(const TIniLine& line, std::string_view key, std::string_view value)
         && text.ends_with(value);
 }
 
-bool SameLines(std::span<const TIniLine> a, std::span<const TIniLine> b)
+// Whether the live lines of `stored` are `lines`, text for text.
+bool SameLiveLines(std::span<const TIniLine> stored, std::span<const TIniLine> lines)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const TIniLine& x, const TIniLine& y) { return x.Text() == y.Text(); });
-}
-
-std::vector<TIniLine> LiveLines(std::span<const TIniLine> lines)
-{
-    std::vector<TIniLine> live;
-    live.reserve(lines.size());
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(live),
-                 [](const TIniLine& line) { return !line.Deleted(); });
-    return live;
+    auto line = lines.begin();
+    for (const TIniLine& candidate : stored) {
+        if (candidate.Deleted())
+            continue;
+        if (line == lines.end() || line->Text() != candidate.Text())
+            return false;
+        ++line;
+    }
+    return line == lines.end();
 }
 
 // Remembers which numbered keys were already seen, for numbers up to any size.
@@ -268,13 +305,29 @@ void TBigIniFile::WriteColor(const std::string& section, const std::string& key,
 
 void TBigIniFile::ReadSection(const std::string& section, std::vector<std::string>& list)
 {
+    AppendKeys(*FSections, section, list);
+}
+
+void TBigIniFile::ReadSection(std::string_view section, std::vector<std::string_view>& keys)
+{
+    AppendKeys(*FSections, section, keys);
+}
+
+bool TBigIniFile::ReadValues(std::string_view section, std::span<const std::string_view> keys,
+                             std::span<std::optional<std::string_view>> values)
+{
+    if (values.size() != keys.size())
+        throw std::invalid_argument("ReadValues needs one value for every key");
+    std::fill(values.begin(), values.end(), std::nullopt);
     const uint32_t s = FSections->IndexOf(section);
     if (s == npos)
-        return;
-    for (const TIniLine& line : FSections->Lines(s)) {
-        if (!line.Deleted())
-            list.emplace_back(line.HasKey() ? line.Key() : std::string_view());
+        return false;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const uint32_t p = FSections->FindKey(s, keys[k]);
+        if (p != npos)
+            values[k] = FSections->Lines(s)[p].Value();
     }
+    return true;
 }
 
 void TBigIniFile::ReadSections(std::vector<std::string>& list)
@@ -332,12 +385,15 @@ void TBigIniFile::UpdateFile()
 {
     if (!FModified)
         return;
-    if (!FFileName.empty()) {
-        TFlushImage image = FSections->Serialize();
-        WriteFileAtomically(FFileName, image.Text());
-        FSections->Adopt(std::move(image));
-    }
+    if (!FFileName.empty())
+        WriteFileAtomically(FFileName, [this](TCommitSink& sink) { FSections->Serialize(sink); });
     FModified = false;
+    FSections->CompactIfWasteful();
+}
+
+size_t TBigIniFile::HeldTextBytes() const
+{
+    return FSections->HeldTextBytes();
 }
 
 void TBigIniFile::ParseFile(const std::string& fileName)
@@ -351,28 +407,15 @@ void TBigIniFile::ParseFile(const std::string& fileName)
         FModified = true;
 }
 
-// One pass over the section instead of a lookup per entry; the result is that of reading Count and then
-// the keys 1 to Count one by one (number keys compare exactly: no other character folds to a digit).
 void TBigIniFile::ReadNumberedList(const std::string& section, std::vector<std::string>& list, const std::string& def)
 {
-    const uint32_t s = FSections->IndexOf(section);
-    if (s == npos)
-        return;
-    const std::span<const TIniLine> lines = FSections->Lines(s);
-    const TIniLine* countLine = FirstLineWithKey(lines, kCountKey);
-    const int32_t count = countLine ? ParseIniInteger(countLine->Value()).value_or(0) : 0;
-    // A damaged Count must not make millions of entries out of a small file.
-    const size_t fileLines = FSections->TotalLineCount() + FSections->Count();
-    const size_t entries = std::min(size_t(std::max(count, 0)), fileLines);
-    std::vector<const TIniLine*> entryLines(entries + 1, nullptr);
-    for (const TIniLine& line : lines) {
-        const uint32_t number = !line.Deleted() && line.HasKey() ? KeyNumber(line.Key()) : 0;
-        if (number >= 1 && number <= entries && !entryLines[number])
-            entryLines[number] = &line;
-    }
-    list.reserve(list.size() + entries);
-    for (size_t i = 1; i <= entries; ++i)
-        list.emplace_back(entryLines[i] ? entryLines[i]->Value() : std::string_view(def));
+    AppendNumberedList(*FSections, section, list, def);
+}
+
+void TBigIniFile::ReadNumberedList(std::string_view section, std::vector<std::string_view>& list,
+                                   std::string_view def)
+{
+    AppendNumberedList(*FSections, section, list, def);
 }
 
 // Gives the same section as: write Count, delete the keys 1 to the old Count, write 1 to n, and counts
@@ -384,7 +427,8 @@ void TBigIniFile::WriteNumberedList(const std::string& section, const std::vecto
     uint32_t s = FSections->IndexOf(section);
     if (s == npos)
         s = FSections->Add(section);
-    const std::vector<TIniLine> before = LiveLines(FSections->Lines(s));
+    // Stays valid up to ReplaceLines: nothing before it adds or removes a line.
+    const std::span<const TIniLine> before = FSections->Lines(s);
     const TIniLine* countLine = FirstLineWithKey(before, kCountKey);
     const int32_t oldCount = countLine ? ParseIniInteger(countLine->Value()).value_or(0) : 0;
     const std::string newCount = std::to_string(list.size());
@@ -394,6 +438,8 @@ void TBigIniFile::WriteNumberedList(const std::string& section, const std::vecto
     TNumberSet deleted(std::min(size_t(std::max(oldCount, 0)), before.size()));
     std::vector<uint32_t> slotOf(list.size() + 1, npos);
     for (auto line = before.begin(); line != before.end(); ++line) {
+        if (line->Deleted())
+            continue;
         if (&*line == countLine) {
             after.push_back(LineIs(*line, kCountKey, newCount) ? *line : FSections->MakeLine(kCountKey, newCount));
             continue;
@@ -414,7 +460,7 @@ void TBigIniFile::WriteNumberedList(const std::string& section, const std::vecto
         else if (!LineIs(after[slotOf[i]], key, list[i - 1]))
             after[slotOf[i]] = FSections->MakeLine(key, list[i - 1]);
     }
-    if (!SameLines(before, after)) {
+    if (!SameLiveLines(before, after)) {
         FSections->ReplaceLines(s, std::move(after));
         FModified = true;
     }

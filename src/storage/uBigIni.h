@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSectionList;
@@ -50,6 +53,19 @@ public:
     virtual void WriteColor(const std::string& section, const std::string& key, int32_t value);
     void ReadNumberedList(const std::string& section, std::vector<std::string>& list, const std::string& def);
     void WriteNumberedList(const std::string& section, const std::vector<std::string>& list);
+
+    // Reads that hand out views into the document's own storage instead of copies. The views stay valid
+    // until the next call that changes the content, flushes it (UpdateFile, SetFileName, a write of all
+    // empty texts) or reads a file (ParseFile). Entries a numbered list lacks view `def` itself.
+    void ReadNumberedList(std::string_view section, std::vector<std::string_view>& list, std::string_view def);
+    void ReadSection(std::string_view section, std::vector<std::string_view>& keys);
+    // One section lookup, then for each key the value ReadString would give, or nullopt when the section
+    // has no such key. Without the section: false, all nullopt. `values` must be as long as `keys`.
+    bool ReadValues(std::string_view section, std::span<const std::string_view> keys,
+                    std::span<std::optional<std::string_view>> values);
+
+    // Bytes of text storage held, live or not: read buffers and the text of changed lines.
+    size_t HeldTextBytes() const;
 
 private:
     std::string FFileName;

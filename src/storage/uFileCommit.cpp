@@ -49,6 +49,31 @@ std::string RandomSuffix()
 
 } // namespace
 
+TCommitSink::TCommitSink(TDrain drain)
+    : FDrain(std::move(drain)), FBuffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
+{
+}
+
+void TCommitSink::Flush()
+{
+    if (FUsed == 0)
+        return;
+    const size_t used = FUsed;
+    FUsed = 0;
+    FDrain(std::string_view(FBuffer.get(), used));
+}
+
+void TCommitSink::Spill(std::string_view bytes)
+{
+    Flush();
+    if (bytes.size() >= kBufferSize) {
+        FDrain(bytes);
+        return;
+    }
+    std::copy(bytes.begin(), bytes.end(), FBuffer.get());
+    FUsed = bytes.size();
+}
+
 #ifdef _WIN32
 
 namespace {
@@ -66,49 +91,131 @@ std::wstring Wide(const std::string& utf8)
     throw std::system_error(int(GetLastError()), std::system_category(), what + " \"" + path + "\"");
 }
 
-void CommitFile(const std::string& path, std::string_view content, const FILETIME* modified)
+class UniqueHandle {
+public:
+    explicit UniqueHandle(HANDLE handle) : FHandle(handle) {}
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    ~UniqueHandle()
+    {
+        if (Valid())
+            CloseHandle(FHandle);
+    }
+    HANDLE Get() const { return FHandle; }
+    bool Valid() const { return FHandle != INVALID_HANDLE_VALUE; }
+    // Closes now so that a failing close is seen.
+    bool Close()
+    {
+        const bool closed = CloseHandle(FHandle) != 0;
+        FHandle = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE FHandle;
+};
+
+using TFileHandle = HANDLE;
+using TFileTime = FILETIME;
+using THandleWriter = std::function<void(TFileHandle)>;
+constexpr DWORD kMaxTransfer = 1u << 30;
+
+void WriteAll(HANDLE file, std::string_view bytes, const std::string& path)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        DWORD written = 0;
+        const DWORD wanted = DWORD(std::min<size_t>(bytes.size() - done, kMaxTransfer));
+        if (!WriteFile(file, bytes.data() + done, wanted, &written, nullptr))
+            ThrowLastError("Cannot write", path);
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            ThrowLastError("Cannot write", path);
+        }
+        done += written;
+    }
+}
+
+// Removes the temp file unless the commit went through.
+class TempFile {
+public:
+    TempFile() = default;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile()
+    {
+        if (!FName.empty())
+            DeleteFileW(FName.c_str());
+    }
+    void Set(std::wstring name) { FName = std::move(name); }
+    const std::wstring& Name() const { return FName; }
+    void Release() { FName.clear(); }
+
+private:
+    std::wstring FName;
+};
+
+void CommitFile(const std::string& path, const THandleWriter& writeContent, const TFileTime* modified)
 {
     const std::wstring target = Wide(path);
-    const std::wstring temp = target + Wide(std::string(kTempMarker) + RandomSuffix());
-    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const std::wstring tempName = target + Wide(std::string(kTempMarker) + RandomSuffix());
+    // Declared before the handle, which must be closed before the file can be deleted.
+    TempFile temp;
+    UniqueHandle file(
+        CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid())
         ThrowLastError("Cannot create a temporary file for", path);
-    bool written = true;
-    for (size_t done = 0; written && done < content.size();) {
-        DWORD chunk = 0;
-        const DWORD wanted = DWORD(std::min<size_t>(content.size() - done, 1u << 30));
-        written = WriteFile(file, content.data() + done, wanted, &chunk, nullptr) != 0;
-        done += chunk;
-    }
-    written = written && (!modified || SetFileTime(file, nullptr, nullptr, modified));
-    written = written && FlushFileBuffers(file);
-    const DWORD error = written ? 0 : GetLastError();
-    written = CloseHandle(file) && written;
-    if (written && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return;
-    const DWORD reason = error ? error : GetLastError();
-    DeleteFileW(temp.c_str());
-    SetLastError(reason);
-    ThrowLastError("Cannot write", path);
+    temp.Set(tempName);
+    writeContent(file.Get());
+    if (modified && !SetFileTime(file.Get(), nullptr, nullptr, modified))
+        ThrowLastError("Cannot write", path);
+    if (!FlushFileBuffers(file.Get()) || !file.Close())
+        ThrowLastError("Cannot write", path);
+    if (!MoveFileExW(temp.Name().c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ThrowLastError("Cannot write", path);
+    temp.Release();
 }
+
+// The file a copy is taken from, open for reading, with its modification time.
+class TSourceFile {
+public:
+    explicit TSourceFile(const std::string& path)
+        : FPath(path), FFile(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+        if (!FFile.Valid()) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+                ThrowFileError(ENOENT, "Cannot copy", path);
+            ThrowLastError("Cannot read", path);
+        }
+        if (!GetFileTime(FFile.Get(), nullptr, nullptr, &FModified))
+            ThrowLastError("Cannot read", path);
+    }
+
+    // Up to `size` bytes from `offset` on; 0 at the end.
+    size_t ReadAt(char* buffer, size_t size, uint64_t offset) const
+    {
+        OVERLAPPED position{};
+        position.Offset = DWORD(offset);
+        position.OffsetHigh = DWORD(offset >> 32);
+        DWORD got = 0;
+        if (!ReadFile(FFile.Get(), buffer, DWORD(std::min<size_t>(size, kMaxTransfer)), &got, &position)) {
+            if (GetLastError() == ERROR_HANDLE_EOF)
+                return 0;
+            ThrowLastError("Cannot read", FPath);
+        }
+        return got;
+    }
+
+    const TFileTime& Modified() const { return FModified; }
+
+private:
+    std::string FPath;
+    UniqueHandle FFile;
+    FILETIME FModified{};
+};
 
 } // namespace
-
-void WriteFileAtomically(const std::string& path, std::string_view content)
-{
-    CommitFile(path, content, nullptr);
-}
-
-void CopyFileAtomically(const std::string& source, const std::string& target)
-{
-    TFileContent content;
-    if (!ReadWholeFile(source, content))
-        ThrowFileError(ENOENT, "Cannot copy", source);
-    WIN32_FILE_ATTRIBUTE_DATA attributes;
-    if (!GetFileAttributesExW(Wide(source).c_str(), GetFileExInfoStandard, &attributes))
-        ThrowLastError("Cannot copy", source);
-    CommitFile(target, std::string_view(content.data.get(), content.size), &attributes.ftLastWriteTime);
-}
 
 bool ReadWholeFile(const std::string& path, TFileContent& content)
 {
@@ -331,12 +438,12 @@ bool LinkUnnamed(int fd, int folderFd, const std::string& prefix, TempName& temp
     }
 }
 
-struct TCommitOptions {
-    const timespec* modified = nullptr;
-};
+using TFileHandle = int;
+using TFileTime = timespec;
+using THandleWriter = std::function<void(TFileHandle)>;
 
 // One attempt; `unnamed` asks for O_TMPFILE. Returns false when that is not available here.
-bool TryCommit(const std::string& path, std::string_view content, const TCommitOptions& options, bool unnamed)
+bool TryCommit(const std::string& path, const THandleWriter& writeContent, const TFileTime* modified, bool unnamed)
 {
     const TTarget target = SplitPath(ResolveLinks(path));
     const std::string folderPath = target.folder.empty() ? "." : target.folder;
@@ -362,9 +469,9 @@ bool TryCommit(const std::string& path, std::string_view content, const TCommitO
         // Best effort: only a privileged process may hand the file to its former owner.
         [[maybe_unused]] const int ignored = ::fchown(file.Get(), existing.st_uid, existing.st_gid);
     }
-    WriteAll(file.Get(), content, path);
-    if (options.modified) {
-        const timespec times[2] = {{0, UTIME_OMIT}, *options.modified};
+    writeContent(file.Get());
+    if (modified) {
+        const timespec times[2] = {{0, UTIME_OMIT}, *modified};
         if (::futimens(file.Get(), times) != 0)
             ThrowFileError(errno, "Cannot set the time of", path);
     }
@@ -384,29 +491,49 @@ bool TryCommit(const std::string& path, std::string_view content, const TCommitO
 
 bool gUnnamedTempFilesAllowed = true;
 
-void CommitFile(const std::string& path, std::string_view content, const TCommitOptions& options)
+void CommitFile(const std::string& path, const THandleWriter& writeContent, const TFileTime* modified)
 {
-    if (!gUnnamedTempFilesAllowed || !TryCommit(path, content, options, true))
-        TryCommit(path, content, options, false);
+    if (!gUnnamedTempFilesAllowed || !TryCommit(path, writeContent, modified, true))
+        TryCommit(path, writeContent, modified, false);
 }
+
+// The file a copy is taken from, open for reading, with its modification time.
+class TSourceFile {
+public:
+    explicit TSourceFile(const std::string& path) : FPath(path), FFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (FFile.Get() < 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                ThrowFileError(ENOENT, "Cannot copy", path);
+            ThrowFileError(errno, "Cannot read", path);
+        }
+        struct stat info;
+        if (::fstat(FFile.Get(), &info) != 0)
+            ThrowFileError(errno, "Cannot read", path);
+        FModified = info.st_mtim;
+    }
+
+    // Up to `size` bytes from `offset` on; 0 at the end.
+    size_t ReadAt(char* buffer, size_t size, uint64_t offset) const
+    {
+        for (;;) {
+            const ssize_t got = ::pread(FFile.Get(), buffer, size, off_t(offset));
+            if (got >= 0)
+                return size_t(got);
+            if (errno != EINTR)
+                ThrowFileError(errno, "Cannot read", FPath);
+        }
+    }
+
+    const TFileTime& Modified() const { return FModified; }
+
+private:
+    std::string FPath;
+    UniqueFd FFile;
+    timespec FModified{};
+};
 
 } // namespace
-
-void WriteFileAtomically(const std::string& path, std::string_view content)
-{
-    CommitFile(path, content, {});
-}
-
-void CopyFileAtomically(const std::string& source, const std::string& target)
-{
-    TFileContent content;
-    if (!ReadWholeFile(source, content))
-        ThrowFileError(ENOENT, "Cannot copy", source);
-    struct stat info;
-    if (::stat(source.c_str(), &info) != 0)
-        ThrowFileError(errno, "Cannot copy", source);
-    CommitFile(target, std::string_view(content.data.get(), content.size), {&info.st_mtim});
-}
 
 bool ReadWholeFile(const std::string& path, TFileContent& content)
 {
@@ -456,3 +583,36 @@ bool RegularFileExists(const std::string& path)
 }
 
 #endif
+
+void WriteFileAtomically(const std::string& path, const TContentWriter& writeContent)
+{
+    CommitFile(
+        path,
+        [&](TFileHandle file) {
+            TCommitSink sink([file, &path](std::string_view bytes) { WriteAll(file, bytes, path); });
+            writeContent(sink);
+            sink.Flush();
+        },
+        nullptr);
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view content)
+{
+    WriteFileAtomically(path, [content](TCommitSink& sink) { sink.Write(content); });
+}
+
+void CopyFileAtomically(const std::string& source, const std::string& target)
+{
+    const TSourceFile from(source);
+    CommitFile(
+        target,
+        [&](TFileHandle file) {
+            const auto buffer = std::make_unique_for_overwrite<char[]>(TCommitSink::kBufferSize);
+            uint64_t offset = 0;
+            while (const size_t got = from.ReadAt(buffer.get(), TCommitSink::kBufferSize, offset)) {
+                WriteAll(file, std::string_view(buffer.get(), got), target);
+                offset += got;
+            }
+        },
+        &from.Modified());
+}

@@ -152,7 +152,7 @@ bool ParseIniText(TFileContent content, const TIniReadOptions& options, TSection
         text += kByteOrderMark.size();
         size -= kByteOrderMark.size();
     }
-    const TSectionList::TParseMark mark = sections.StartParse(std::move(content.data), size);
+    const TSectionList::TParseMark mark = sections.StartParse(std::move(content.data), content.size);
     try {
         TIniParser parser(options, sections);
         parser.ParseText(text, size);

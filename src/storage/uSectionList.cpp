@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -10,8 +11,12 @@ constexpr size_t kArenaBlockSize = 64 * 1024;
 // Sections up to this many lines are searched directly; larger ones get a key index.
 constexpr size_t kKeyIndexThreshold = 16;
 // Deleted lines are squeezed out once there are this many and they outnumber the live ones.
-constexpr uint32_t kCompactThreshold = 32;
-constexpr size_t kNoName = SIZE_MAX;
+constexpr uint32_t kSqueezeThreshold = 32;
+// Text no line views is let grow to a quarter of the live text, plus this much so that small files
+// are never copied for it. Between compactions the held text then stays within 1.25 times the live
+// text (plus the allowance), a compaction's own peak (old storage and the new buffer) within 2.25 times,
+// and since every flush writes all the live text anyway, copying it once per quarter file of garbage is cheap.
+constexpr size_t kGarbageAllowance = 1024 * 1024;
 constexpr std::string_view kLineBreak = "\r\n";
 
 } // namespace
@@ -21,9 +26,11 @@ char* TTextArena::Allocate(size_t size)
     if (size > FLeft) {
         if (size > kArenaBlockSize / 4) {
             FBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            FHeld += size;
             return FBlocks.back().get();
         }
         FBlocks.push_back(std::make_unique_for_overwrite<char[]>(kArenaBlockSize));
+        FHeld += kArenaBlockSize;
         FNext = FBlocks.back().get();
         FLeft = kArenaBlockSize;
     }
@@ -47,6 +54,7 @@ void TTextArena::Clear()
     FBlocks.clear();
     FNext = nullptr;
     FLeft = 0;
+    FHeld = 0;
 }
 
 struct TSectionList::TKeyIndex {
@@ -54,14 +62,14 @@ struct TSectionList::TKeyIndex {
     bool duplicates = false; // some key has more than one line
 };
 
+// Kept small: a large file has one per task. Few sections ever get lines of their own or a key index.
 struct TSectionList::TSection {
     std::string_view name;
-    uint64_t nameHash = 0;
-    uint32_t first = 0;   // start of the range in FLines while not detached
-    uint32_t count = 0;   // lines, deleted ones included
+    uint32_t nameHash = 0; // the name index looks at these bits only
+    uint32_t first = 0;    // start of the range in FLines while not detached
+    uint32_t count = 0;    // lines, deleted ones included
     uint32_t deleted = 0;
-    bool detached = false; // the lines live in `own`
-    std::vector<TIniLine> own;
+    std::unique_ptr<std::vector<TIniLine>> own; // the lines, once detached from FLines
     std::unique_ptr<TKeyIndex> keys;
 };
 
@@ -125,17 +133,17 @@ uint32_t TSectionList::NewSection(std::string_view name, uint64_t hash)
         throw std::length_error("Too many sections");
     TSection& section = FSections.emplace_back();
     section.name = name;
-    section.nameHash = hash;
+    section.nameHash = uint32_t(hash);
     section.first = uint32_t(FLines.size());
     return uint32_t(FSections.size() - 1);
 }
 
-TSectionList::TParseMark TSectionList::StartParse(std::unique_ptr<char[]> buffer, size_t textBytes)
+TSectionList::TParseMark TSectionList::StartParse(std::unique_ptr<char[]> buffer, size_t bufferBytes)
 {
-    FBuffers.push_back(std::move(buffer));
+    FBuffers.push_back({std::move(buffer), bufferBytes});
     // Guesses from task lists (about 35 bytes a line, 350 a section); unused capacity stays untouched.
-    FLines.reserve(FLines.size() + textBytes / 32 + 16);
-    FSections.reserve(FSections.size() + textBytes / 320 + 4);
+    FLines.reserve(FLines.size() + bufferBytes / 32 + 16);
+    FSections.reserve(FSections.size() + bufferBytes / 320 + 4);
     return {Count(), FLines.size()};
 }
 
@@ -199,15 +207,15 @@ void TSectionList::RebuildNameIndex()
 std::span<const TIniLine> TSectionList::Lines(uint32_t section) const
 {
     const TSection& s = FSections[section];
-    if (s.detached)
-        return s.own;
+    if (s.own)
+        return *s.own;
     return {FLines.data() + s.first, s.count};
 }
 
 std::span<TIniLine> TSectionList::MutableLines(TSection& section)
 {
-    if (section.detached)
-        return section.own;
+    if (section.own)
+        return *section.own;
     return {FLines.data() + section.first, section.count};
 }
 
@@ -278,10 +286,9 @@ TIniLine TSectionList::MakeLine(std::string_view key, std::string_view value)
 
 TSectionList::TSection& TSectionList::Detach(TSection& section)
 {
-    if (!section.detached) {
+    if (!section.own) {
         const std::span<const TIniLine> lines = MutableLines(section);
-        section.own.assign(lines.begin(), lines.end());
-        section.detached = true;
+        section.own = std::make_unique<std::vector<TIniLine>>(lines.begin(), lines.end());
     }
     return section;
 }
@@ -300,10 +307,10 @@ void TSectionList::AppendLine(uint32_t section, const TIniLine& line)
             s.keys->duplicates = true;
     }
     // A section whose range ends the shared store grows in place; any other one moves out.
-    if (!s.detached && s.first + s.count == FLines.size())
+    if (!s.own && s.first + s.count == FLines.size())
         FLines.push_back(line);
     else
-        Detach(s).own.push_back(line);
+        Detach(s).own->push_back(line);
     ++s.count;
     ++FLiveLines;
 }
@@ -327,15 +334,15 @@ void TSectionList::DeleteLine(uint32_t section, uint32_t position)
     line = TIniLine{};
     ++s.deleted;
     --FLiveLines;
-    if (s.deleted >= kCompactThreshold && s.deleted * 2 > s.count)
-        Compact(s);
+    if (s.deleted >= kSqueezeThreshold && s.deleted * 2 > s.count)
+        SqueezeDeleted(s);
 }
 
-void TSectionList::Compact(TSection& section)
+void TSectionList::SqueezeDeleted(TSection& section)
 {
     Detach(section);
-    std::erase_if(section.own, [](const TIniLine& line) { return line.Deleted(); });
-    section.count = uint32_t(section.own.size());
+    std::erase_if(*section.own, [](const TIniLine& line) { return line.Deleted(); });
+    section.count = uint32_t(section.own->size());
     section.deleted = 0;
     section.keys.reset();
 }
@@ -344,81 +351,105 @@ void TSectionList::ReplaceLines(uint32_t section, std::vector<TIniLine> lines)
 {
     TSection& s = FSections[section];
     FLiveLines -= s.count - s.deleted;
-    s.own = std::move(lines);
-    s.detached = true;
-    s.count = uint32_t(s.own.size());
+    s.own = std::make_unique<std::vector<TIniLine>>(std::move(lines));
+    s.count = uint32_t(s.own->size());
     s.deleted = 0;
     s.keys.reset();
     FLiveLines += s.count;
 }
 
-TFlushImage TSectionList::Serialize() const
+void TSectionList::Serialize(TCommitSink& sink) const
 {
-    size_t total = 0;
     for (uint32_t s = 0; s < Count(); ++s) {
         if (LiveLineCount(s) == 0)
             continue;
-        total += FSections[s].name.size() + 2 + 2 * kLineBreak.size();
-        for (const TIniLine& line : Lines(s))
-            total += line.Deleted() ? 0 : line.size + kLineBreak.size();
-    }
-    TFlushImage image;
-    image.text = std::make_unique_for_overwrite<char[]>(std::max<size_t>(total, 1));
-    image.size = total;
-    image.lines.reserve(FLiveLines);
-    image.firstLine.reserve(Count());
-    image.nameOffset.reserve(Count());
-    char* out = image.text.get();
-    const auto put = [&out](std::string_view text) {
-        // An empty name may have no storage at all; memcpy must not see its null pointer.
-        if (!text.empty())
-            std::memcpy(out, text.data(), text.size());
-        out += text.size();
-    };
-    for (uint32_t s = 0; s < Count(); ++s) {
-        image.firstLine.push_back(uint32_t(image.lines.size()));
-        if (LiveLineCount(s) == 0) {
-            image.nameOffset.push_back(kNoName);
-            continue;
-        }
-        put("[");
-        image.nameOffset.push_back(size_t(out - image.text.get()));
-        put(FSections[s].name);
-        put("]");
-        put(kLineBreak);
+        sink.Write("[");
+        sink.Write(FSections[s].name);
+        sink.Write("]");
+        sink.Write(kLineBreak);
         for (const TIniLine& line : Lines(s)) {
             if (line.Deleted())
                 continue;
-            image.lines.push_back({out, line.size, line.keyLength});
-            put(line.Text());
-            put(kLineBreak);
+            sink.Write(line.Text());
+            sink.Write(kLineBreak);
         }
-        put(kLineBreak);
+        sink.Write(kLineBreak);
     }
-    return image;
 }
 
-void TSectionList::Adopt(TFlushImage image)
+size_t TSectionList::HeldTextBytes() const
 {
-    TTextArena arena;
+    size_t held = FArena.HeldBytes();
+    for (const TTextBuffer& buffer : FBuffers)
+        held += buffer.size;
+    return held;
+}
+
+size_t TSectionList::LiveTextBytes() const
+{
+    size_t live = 0;
     for (uint32_t s = 0; s < Count(); ++s) {
-        TSection& section = FSections[s];
-        const uint32_t first = image.firstLine[s];
-        const uint32_t end = s + 1 < Count() ? image.firstLine[s + 1] : uint32_t(image.lines.size());
-        const size_t nameOffset = image.nameOffset[s];
-        section.name = nameOffset == kNoName ? arena.Copy(section.name)
-                                             : std::string_view(image.text.get() + nameOffset, section.name.size());
+        live += FSections[s].name.size();
+        for (const TIniLine& line : Lines(s))
+            live += line.size;
+    }
+    return live;
+}
+
+void TSectionList::CompactIfWasteful()
+{
+    const size_t held = HeldTextBytes();
+    if (held <= kGarbageAllowance)
+        return;
+    const size_t live = LiveTextBytes();
+    if (held > live + live / 4 + kGarbageAllowance)
+        Compact();
+}
+
+void TSectionList::Compact()
+{
+    const size_t size = LiveTextBytes();
+    std::vector<TTextBuffer> storage;
+    try {
+        storage.push_back({std::make_unique_for_overwrite<char[]>(size), size});
+    } catch (const std::bad_alloc&) {
+        return; // only an economy: without the memory for it everything stays as it is
+    }
+    char* out = storage.front().data.get();
+    const auto moveText = [&out](std::string_view old) {
+        if (old.empty())
+            return std::string_view();
+        std::memcpy(out, old.data(), old.size());
+        out += old.size();
+        return std::string_view(out - old.size(), old.size());
+    };
+    // Attached ranges move down in FLines, never past a range not yet moved: they lie in section order.
+    uint32_t nextFirst = 0;
+    for (TSection& section : FSections) {
+        section.name = moveText(section.name);
+        const std::span<TIniLine> lines = MutableLines(section);
+        TIniLine* const target = section.own ? section.own->data() : FLines.data() + nextFirst;
+        uint32_t kept = 0;
+        for (const TIniLine& line : lines) {
+            if (line.Deleted())
+                continue;
+            TIniLine moved = line;
+            moved.data = moveText(line.Text()).data();
+            target[kept++] = moved;
+        }
         // Line positions only move when deleted lines are squeezed out.
         if (section.deleted != 0)
             section.keys.reset();
-        section.first = first;
-        section.count = end - first;
+        if (section.own) {
+            section.own->resize(kept);
+        } else {
+            section.first = nextFirst;
+            nextFirst += kept;
+        }
+        section.count = kept;
         section.deleted = 0;
-        section.detached = false;
-        section.own = {};
     }
-    FLines = std::move(image.lines);
-    FBuffers.clear();
-    FBuffers.push_back(std::move(image.text));
-    FArena = std::move(arena);
+    FLines.resize(nextFirst);
+    FBuffers = std::move(storage);
+    FArena.Clear();
 }

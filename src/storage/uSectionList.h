@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "uFileCommit.h"
 #include "uFoldedIndex.h"
 
 // One stored line: a view into a read buffer or into owned storage.
@@ -43,27 +44,19 @@ public:
     char* Allocate(size_t size);
     std::string_view Copy(std::string_view text);
     void Clear();
+    size_t HeldBytes() const { return FHeld; }
 
 private:
     std::vector<std::unique_ptr<char[]>> FBlocks;
     char* FNext = nullptr;
     size_t FLeft = 0;
-};
-
-// The serialised content of a section list, ready to become its storage once written.
-struct TFlushImage {
-    std::unique_ptr<char[]> text;
-    size_t size = 0;
-    std::vector<TIniLine> lines;        // every live line, viewing `text`
-    std::vector<uint32_t> firstLine;    // per section: where its lines start in `lines`
-    std::vector<size_t> nameOffset;     // per section: where its name starts in `text`, if it was written
-
-    std::string_view Text() const { return {text.get(), size}; }
+    size_t FHeld = 0;
 };
 
 // All sections of an INI document in file order, each with its lines. Names are kept unique
 // (case-insensitive) by the callers; lookups by name and by key go through hash indexes.
 // Parsed lines stay views into the read buffer; only changed lines get storage of their own.
+// Text no line views any more stays held until a compaction moves the live text into one buffer.
 class TSectionList {
 public:
     static constexpr uint32_t npos = TFoldedIndex::npos;
@@ -102,35 +95,48 @@ public:
         uint32_t sections;
         size_t lines;
     };
-    TParseMark StartParse(std::unique_ptr<char[]> buffer, size_t textBytes);
+    TParseMark StartParse(std::unique_ptr<char[]> buffer, size_t bufferBytes);
     uint32_t BeginParsed(std::string_view name);
     void AppendParsed(const TIniLine& line) { FLines.push_back(line); }
     void EndParsed(uint32_t section);
     bool FinishParse(const TParseMark& mark);
     void AbandonParse(const TParseMark& mark);
 
-    TFlushImage Serialize() const;
-    // After the image was written: its text becomes the only storage.
-    void Adopt(TFlushImage image);
+    // The file layout: per section with live lines, "[name]", its lines and an empty line, all ending in CR LF.
+    void Serialize(TCommitSink& sink) const;
+
+    // Bytes of text storage held: read buffers and the text of changed lines, live or not.
+    size_t HeldTextBytes() const;
+    // Compacts when the text no longer viewed has grown large against the live text.
+    void CompactIfWasteful();
+    // Moves the names and live lines into one new buffer, squeezes out deleted lines and frees the old
+    // storage; every view into it becomes invalid. Does nothing when the new buffer cannot be had.
+    void Compact();
 
 private:
     struct TKeyIndex;
     struct TSection;
+    struct TTextBuffer {
+        std::unique_ptr<char[]> data;
+        size_t size = 0;
+    };
 
     uint32_t FindName(std::string_view name, uint64_t hash) const;
     uint32_t NewSection(std::string_view name, uint64_t hash);
     TSection& Detach(TSection& section);
-    void Compact(TSection& section);
+    void SqueezeDeleted(TSection& section);
     void BuildKeyIndex(TSection& section);
     void RebuildNameIndex();
     std::span<TIniLine> MutableLines(TSection& section);
+    size_t LiveTextBytes() const;
 
     std::vector<TSection> FSections;
-    std::vector<TIniLine> FLines; // lines of the sections that are still ranges in here
+    // Lines of the sections that are not detached, each a range; the ranges lie in section order.
+    std::vector<TIniLine> FLines;
     TFoldedIndex FNames;
     // Runs of operations on one section find it here without hashing its name again.
     mutable uint32_t FLastFound = npos;
-    std::vector<std::unique_ptr<char[]>> FBuffers;
+    std::vector<TTextBuffer> FBuffers;
     TTextArena FArena;
     size_t FLiveLines = 0;
 };

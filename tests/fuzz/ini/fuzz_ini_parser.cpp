@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the INI parser. Besides crashes and sanitizer reports it checks that
-// parse -> write -> parse gives the same non-empty sections with the same lines, and that writing
-// that second result gives the very same bytes.
+// parse -> write -> parse gives the same non-empty sections with the same lines, that writing
+// that second result gives the very same bytes, and that a compaction changes none of it.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +65,15 @@ void CheckKeyLookups(TSectionList& sections)
     }
 }
 
+std::string Written(const TSectionList& sections)
+{
+    std::string text;
+    TCommitSink sink([&text](std::string_view bytes) { text.append(bytes); });
+    sections.Serialize(sink);
+    sink.Flush();
+    return text;
+}
+
 TIniReadOptions OptionsFrom(uint8_t bits)
 {
     return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
@@ -82,18 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TSectionList first;
     ParseIniText(Copy(data, size), {}, first);
-    const TFlushImage written = first.Serialize();
+    const std::string written = Written(first);
 
     TSectionList second;
-    ParseIniText(Copy(reinterpret_cast<const uint8_t*>(written.text.get()), written.size), {}, second);
+    ParseIniText(Copy(reinterpret_cast<const uint8_t*>(written.data()), written.size()), {}, second);
     Require(NonEmptySections(first) == NonEmptySections(second));
-    Require(second.Serialize().Text() == written.Text());
+    Require(Written(second) == written);
 
-    // After a flush the lines view the written text; they must still read and write the same.
+    // After a compaction the lines view the new buffer; they must still read and write the same.
     const std::vector<TSectionDump> before = NonEmptySections(first);
-    first.Adopt(first.Serialize());
+    first.Compact();
     Require(NonEmptySections(first) == before);
-    Require(first.Serialize().Text() == written.Text());
+    Require(Written(first) == written);
     CheckKeyLookups(first);
     return 0;
 }
