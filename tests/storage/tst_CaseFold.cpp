@@ -24,6 +24,26 @@ TEST_P(CaseFoldTable, ComparesAndHashesAlike)
     }
 }
 
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// Sorting needs the order of the folded forms without building them, and their first bytes alone.
+TEST_P(CaseFoldTable, OrdersAndCutsLikeTheFoldedForm)
+{
+    const TextPair& c = GetParam();
+    const int expected = Sign(FoldCase(c.a).compare(FoldCase(c.b)));
+    EXPECT_EQ(Sign(CompareIgnoringCase(c.a, c.b)), expected);
+    EXPECT_EQ(Sign(CompareIgnoringCase(c.b, c.a)), -expected);
+    EXPECT_EQ(expected == 0, c.equal);
+    for (const size_t size : {0, 1, 2, 3, 16}) {
+        std::string prefix(size, '?');
+        prefix.resize(FoldCasePrefix(c.a, prefix.data(), size));
+        EXPECT_EQ(prefix, FoldCase(c.a).substr(0, size)) << size;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, CaseFoldTable,
     ::testing::Values(
