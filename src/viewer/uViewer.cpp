@@ -260,11 +260,7 @@ void TfrmViewer::createMenus(const TCommands& commands)
 
 std::vector<int> TfrmViewer::rowsInListOrder() const
 {
-    std::vector<int> rows;
-    rows.reserve(size_t(FShownRows->rowCount()));
-    for (int shown = 0; shown < FShownRows->rowCount(); ++shown)
-        rows.push_back(FShownRows->mapToSource(FShownRows->index(shown, 0)).row());
-    return rows;
+    return FShownRows->modelRowsInShownOrder();
 }
 
 std::vector<int> TfrmViewer::selectedRowsInListOrder() const
@@ -274,7 +270,7 @@ std::vector<int> TfrmViewer::selectedRowsInListOrder() const
     std::vector<int> rows;
     rows.reserve(size_t(shown.size()));
     for (const QModelIndex& index : shown)
-        rows.push_back(FShownRows->mapToSource(index).row());
+        rows.push_back(FShownRows->modelRowAt(index.row()));
     return rows;
 }
 
@@ -286,13 +282,8 @@ int TfrmViewer::firstSelectedRow() const
 
 void TfrmViewer::selectRows(const std::vector<int>& modelRows)
 {
-    QItemSelection selection;
-    for (const int row : modelRows) {
-        const QModelIndex shown = FShownRows->mapFromSource(FShownRows->sourceModel()->index(row, 0));
-        if (shown.isValid())
-            selection.select(shown, shown);
-    }
-    lvToDo->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lvToDo->selectionModel()->select(FShownRows->selectionOf(modelRows),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TfrmViewer::selectAllRows()

@@ -9,11 +9,11 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QMouseEvent;
-class QSortFilterProxyModel;
 class QToolBar;
 class QToolButton;
 class QTreeView;
 class TaskDocument;
+class TaskSortProxy;
 struct TCommands;
 
 // The small, borderless, dark window that lists the open document's tasks. It keeps no document state:
@@ -75,7 +75,7 @@ private:
 
     TaskDocument& FDocument;
     QAction* FStayOnTopCommand;
-    QSortFilterProxyModel* FShownRows = nullptr;
+    TaskSortProxy* FShownRows = nullptr;
     QLabel* FCaption = nullptr;
     bool FDragging = false;
     int FDragStartX = 0;
