@@ -20,15 +20,6 @@ protected:
     void SetUp() override { SetUnnamedTempFilesAllowed(GetParam()); }
     void TearDown() override { SetUnnamedTempFilesAllowed(true); }
 
-    static std::vector<std::string> Entries(const fs::path& path)
-    {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(path))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     static mode_t Mode(const std::string& path)
     {
         struct stat info{};
@@ -71,7 +62,7 @@ TEST_P(FileCommit, ReplacesTheFileAndLeavesNothingElse)
     WriteBytes(path, "old");
     WriteFileAtomically(path, "new content");
     EXPECT_EQ(ReadBytes(path), "new content");
-    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"list.ini"});
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"list.ini"});
 }
 
 TEST_P(FileCommit, KeepsThePermissionBits)
@@ -106,8 +97,8 @@ TEST_P(FileCommit, SymlinkedTargetStaysALink)
     }
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(real), "[S]\r\nk=new\r\n\r\n");
-    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"link.ini", "real"}));
-    EXPECT_EQ(Entries(folder.Path() / "real"), std::vector<std::string>{"list.ini"});
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"link.ini", "real"}));
+    EXPECT_EQ(FolderEntries(folder.Path() / "real"), std::vector<std::string>{"list.ini"});
 }
 
 TEST_P(FileCommit, DanglingLinkCreatesItsTarget)
@@ -146,7 +137,7 @@ TEST_P(FileCommit, FailingRenameLeavesTheTargetAndNoTempFile)
     EXPECT_THROW(ini.UpdateFile(), std::system_error);
     EXPECT_TRUE(ini.Modified());
     EXPECT_EQ(ReadBytes(folder.File("list.ini/inside")), "kept");
-    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"list.ini"});
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"list.ini"});
 }
 
 TEST_P(FileCommit, FailingWriteLeavesTheOriginalIntact)
@@ -168,7 +159,7 @@ TEST_P(FileCommit, FailingWriteLeavesTheOriginalIntact)
     }
     EXPECT_TRUE(ini.Modified());
     EXPECT_EQ(ReadBytes(path), original);
-    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"list.ini"});
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"list.ini"});
     ini.UpdateFile();
     EXPECT_FALSE(ini.Modified());
     EXPECT_EQ(ReadBytes(path).size(), original.size() + 64 * 1024 - 3);
@@ -224,6 +215,58 @@ TEST_P(FileCommit, CopyOfMissingSourceFails)
         ExpectErrorNames(error, source);
     }
     EXPECT_FALSE(fs::exists(folder.File("copy.ini")));
+}
+
+TEST_P(FileCommit, FlushFailingMidwayKeepsTheFileAndTheChange)
+{
+    // Several times the commit's buffer, so the failure comes after some of it went out.
+    const std::string path = folder.File("list.ini");
+    std::string original = "[S]\r\n";
+    for (int i = 0; i < 40000; ++i)
+        original += "key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
+    original += "\r\n";
+    ASSERT_GT(original.size(), 2 * TCommitSink::kBufferSize);
+    WriteBytes(path, original);
+    TBigIniFile ini(path);
+    ini.WriteString("S", "key0", "changed");
+    {
+        const FileSizeLimit diskFull(TCommitSink::kBufferSize + 1000);
+        try {
+            ini.UpdateFile();
+            FAIL() << "no error";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code().value(), EFBIG);
+            ExpectErrorNames(error, path);
+        }
+    }
+    EXPECT_TRUE(ini.Modified());
+    EXPECT_EQ(ini.ReadString("S", "key0", ""), "changed");
+    EXPECT_TRUE(ReadBytes(path) == original);
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"list.ini"});
+    ini.UpdateFile();
+    std::string expected = original;
+    expected.replace(expected.find("key0=value number 0"), 19, "key0=changed");
+    EXPECT_TRUE(ReadBytes(path) == expected);
+}
+
+TEST_P(FileCommit, CopyFailingMidwayLeavesTheTarget)
+{
+    const std::string source = folder.File("source.ini");
+    const std::string target = folder.File("copy.ini");
+    WriteBytes(source, std::string(3 * TCommitSink::kBufferSize, 'x'));
+    WriteBytes(target, "old copy");
+    {
+        const FileSizeLimit diskFull(TCommitSink::kBufferSize + 1000);
+        try {
+            CopyFileAtomically(source, target);
+            FAIL() << "no error";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code().value(), EFBIG);
+            ExpectErrorNames(error, target);
+        }
+    }
+    EXPECT_EQ(ReadBytes(target), "old copy");
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"copy.ini", "source.ini"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(TempFiles, FileCommit, ::testing::Values(true, false),
