@@ -53,6 +53,7 @@ void MakeEveryKindOfLine(TBigIniFile& ini)
         ini.DeleteKey("Many", "k" + std::to_string(i));
     ini.WriteString("Large", "k3", "changed");
     ini.DeleteKey("Large", "k5");
+    ini.DeleteKey("Indexed", "k5");
     ini.EraseSection("Gone");
     ini.WriteString("Added", "a", "1");
     ini.WriteString("", "nameless", "2");
@@ -67,7 +68,10 @@ std::string Fixture()
     file += "[Large]\r\n";
     for (int i = 0; i < 30; ++i)
         file += "k" + std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
-    file += "K3=second\r\n[L]\r\nCount=1\r\n1=old\r\n";
+    file += "K3=second\r\n[Indexed]\r\n";
+    for (int i = 0; i < 30; ++i)
+        file += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    file += "[L]\r\nCount=1\r\n1=old\r\n";
     return file;
 }
 
@@ -94,6 +98,8 @@ TEST_F(StorageTest, CompactionKeepsEveryLineAndLookup)
     EXPECT_EQ(ini.ReadString("Large", "k5", "gone"), "gone");
     EXPECT_EQ(ini.ReadString("Large", "k29", ""), "v29");
     EXPECT_EQ(ini.ReadString("", "nameless", ""), "2");
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(ini.ReadInteger("Indexed", "k" + std::to_string(i), -1), i == 5 ? -1 : i) << i;
 
     // Changes after the compaction land where they belong.
     ini.DeleteKey("Large", "k3");

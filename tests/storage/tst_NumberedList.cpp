@@ -95,6 +95,23 @@ TEST_F(StorageTest, ListJustReadWrittenBackIsNoChange)
     EXPECT_FALSE(ini.Modified());
 }
 
+TEST_F(StorageTest, ListWrittenBackAfterAFlushedDeletionIsNoChange)
+{
+    // A flush leaves deleted lines in place in memory; they must not count as a difference.
+    const std::string path = folder.File("content.ini");
+    WriteBytes(path, "[Content]\r\nx=1\r\nCount=2\r\ny=2\r\n1={A}\r\n2={B}\r\n\r\n");
+    TBigIniFile ini(path);
+    ini.DeleteKey("Content", "x");
+    ini.DeleteKey("Content", "y");
+    ini.UpdateFile();
+    ini.WriteNumberedList("Content", {"{A}", "{B}"});
+    EXPECT_FALSE(ini.Modified());
+    ini.WriteNumberedList("Content", {"{B}"});
+    EXPECT_TRUE(ini.Modified());
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(path), "[Content]\r\nCount=1\r\n1={B}\r\n\r\n");
+}
+
 TEST_F(StorageTest, HugeCountFinishesQuickly)
 {
     const std::string path = folder.File("huge.ini");
