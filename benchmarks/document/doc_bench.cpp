@@ -1,17 +1,16 @@
-// Times the task-list document's LoadFile and SaveFile on generated lists of 1,000, 10,000 and
-// 100,000 tasks against the engine's own open of the same file and a plain write of the same bytes.
-// Every figure is the minimum of several in-process runs. Peak memory is measured in a child process
-// that loads, clicks and saves the largest list.
+// Times the main form's LoadFile and SaveFile, with the real viewer (offscreen), on generated lists
+// of 1,000, 10,000 and 100,000 tasks against the engine's own open of the same file and a plain
+// write of the same bytes. Every figure is the minimum of several in-process runs. Peak memory is
+// measured in a child process that loads, clicks and saves the largest list.
 //
 //   doc_bench              the table
 //   doc_bench --peak FILE  (internal) prints the peak RSS growth in bytes of one load/click/save
 
-#include "FakeDocumentView.h"
 #include "TaskDocument.h"
 #include "uBigIni.h"
+#include "uMain.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -137,25 +136,30 @@ long PeakRssKiB()
     return 0;
 }
 
+// The program as the user starts it, in an account of its own: main form, viewer, settings, backups.
 struct Session {
     QTemporaryDir folder;
-    FakeDocumentView view;
-    std::unique_ptr<TaskDocument> document;
+    std::unique_ptr<TfrmMain> main;
 
-    Session() { Reset(); }
+    Session()
+    {
+        qputenv("HOME", folder.path().toUtf8());
+        qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
+        Reset();
+    }
     void Reset()
     {
-        document.reset();
-        document = std::make_unique<TaskDocument>(view, folder.filePath(QStringLiteral("Wrenlow.cfg")),
-                                                  folder.filePath(QStringLiteral("Blackbox/")));
-        view.model = &document->Model();
-        QDir(folder.path()).mkpath(QStringLiteral("Blackbox"));
+        main.reset();
+        main = std::make_unique<TfrmMain>(QStringList());
     }
+    void Load(const QString& path) { main->LoadFile(path); }
+    void Save() { main->SaveFile(main->Document().CurrentFile()); }
+    // A check box ticked in the list: the model changes, then the list's click saves.
     void Click()
     {
-        TaskListModel& model = document->Model();
-        model.setComplete(0, !model.at(0).complete);
-        document->SaveFile(document->CurrentFile());
+        TaskListModel& model = main->Document().Model();
+        model.setComplete(0, !model.isComplete(0));
+        Save();
     }
 };
 
@@ -163,7 +167,7 @@ int PeakChild(const QString& path)
 {
     Session session;
     const long before = PeakRssKiB();
-    session.document->LoadFile(path);
+    session.Load(path);
     session.Click();
     std::printf("%ld\n", (PeakRssKiB() - before) * 1024);
     return 0;
@@ -193,11 +197,11 @@ void MeasureSize(int tasks)
     for (int run = 0; run < runs; ++run) {
         engineOpen.Time([&] { TBigIniFile ini(listPath); });
         session.Reset();
-        firstLoad.Time([&] { session.document->LoadFile(list); });
-        reload.Time([&] { session.document->LoadFile(list); });
-        firstSave.Time([&] { session.document->SaveFile(list); });
+        firstLoad.Time([&] { session.Load(list); });
+        reload.Time([&] { session.Load(list); });
+        firstSave.Time([&] { session.Save(); });
         clickSave.Time([&] { session.Click(); });
-        unchangedSave.Time([&] { session.document->SaveFile(list); });
+        unchangedSave.Time([&] { session.Save(); });
         const std::string savedBytes = ReadFile(listPath);
         plainWrite.Time([&] { PlainWrite(plainPath, savedBytes); });
     }
@@ -224,7 +228,9 @@ void MeasureSize(int tasks)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--peak")
         return PeakChild(QString::fromLocal8Bit(argv[2]));
     // A page fault costs tens of microseconds on these virtual machines, so memory handed back to the

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -259,36 +261,59 @@ void TaskDocument::FillRows()
 // `completeStored` turns false unless every Complete key reads exactly as SaveFile writes it.
 TaskRows TaskDocument::ReadRows(bool& completeStored)
 {
-    std::vector<std::string> sections;
-    FDocument->ReadNumberedList(contentSection, sections, std::string());
+    std::vector<std::string_view> sections;
+    FDocument->ReadNumberedList(contentSection, sections, std::string_view());
     TaskRows rows;
     rows.reserve(sections.size(), sections.size() * typicalRowBytes);
-    for (const std::string& section : sections)
+    for (const std::string_view section : sections)
         ReadRow(section, rows, completeStored);
     return rows;
 }
 
-void TaskDocument::ReadRow(const std::string& section, TaskRows& rows, bool& completeStored)
+// One look-up of the section for all that the list shows of a task.
+void TaskDocument::ReadRow(std::string_view section, TaskRows& rows, bool& completeStored)
 {
-    const std::string title = ::ReadValue(*FDocument, section, "Title", std::string());
-    const std::string complete = FDocument->ReadString(section, "Complete", std::string());
-    const bool stored = complete == "0" || complete == "1";
+    enum { title, titleEscaped, complete, priority, fields };
+    static constexpr std::string_view keys[fields] = {"Title", "Title.Escaped", "Complete", "Priority"};
+    std::optional<std::string_view> values[fields];
+    FDocument->ReadValues(section, keys, values);
+    std::string_view titleText = values[title].value_or(std::string_view());
+    std::string unescaped;
+    if (ReadNumber(values[titleEscaped], section, keys[titleEscaped], 0) != 0) {
+        unescaped = UnescapeValue(titleText);
+        titleText = unescaped;
+    }
+    const bool stored = values[complete] == "0" || values[complete] == "1";
     completeStored = completeStored && stored;
-    rows.append(section, title, stored ? complete == "1" : FDocument->ReadBool(section, "Complete", false),
-                FDocument->ReadInteger(section, "Priority", defaultPriority));
+    rows.append(section, titleText,
+                ReadNumber(values[complete], section, keys[complete], 0) != 0,
+                ReadNumber(values[priority], section, keys[priority], defaultPriority));
+}
+
+// The program writes these numbers as a single digit; anything else goes by the engine's rules.
+int32_t TaskDocument::ReadNumber(std::optional<std::string_view> value, std::string_view section,
+                                 std::string_view key, int32_t def)
+{
+    if (!value)
+        return def;
+    if (value->size() == 1 && (*value)[0] >= '0' && (*value)[0] <= '9')
+        return (*value)[0] - '0';
+    return FDocument->ReadInteger(std::string(section), std::string(key), def);
 }
 
 // True when writing the index back from `count` rows in file order would leave it as it stands:
 // Count first and as written, then the keys 1 to `count` in order, nothing else.
 bool TaskDocument::ContentIsAsWritten(size_t count)
 {
-    std::vector<std::string> keys;
+    std::vector<std::string_view> keys;
     FDocument->ReadSection(contentSection, keys);
     if (keys.size() != count + 1 || keys.front() != "Count"
         || FDocument->ReadString(contentSection, "Count", std::string()) != std::to_string(count))
         return false;
     for (size_t position = 1; position <= count; ++position) {
-        if (keys[position] != std::to_string(position))
+        char number[24];
+        const std::to_chars_result written = std::to_chars(number, std::end(number), position);
+        if (keys[position] != std::string_view(number, size_t(written.ptr - number)))
             return false;
     }
     return true;

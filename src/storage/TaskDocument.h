@@ -88,7 +88,9 @@ private:
     std::exception_ptr UpdateRecentList();
     void FillRows();
     TaskRows ReadRows(bool& completeStored);
-    void ReadRow(const std::string& section, TaskRows& rows, bool& completeStored);
+    void ReadRow(std::string_view section, TaskRows& rows, bool& completeStored);
+    int32_t ReadNumber(std::optional<std::string_view> value, std::string_view section, std::string_view key,
+                       int32_t def);
     bool ContentIsAsWritten(size_t count);
     void ApplyViewerSettings();
     int32_t ReadPixels(const std::string& key, int32_t def);

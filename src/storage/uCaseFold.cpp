@@ -3,6 +3,8 @@
 #include "uUtf8.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -17,6 +19,25 @@ struct FoldPair {
 constexpr FoldPair kSimpleFolds[] = {
 #include "uCaseFoldTable.inc"
 };
+
+// Code points below this fold through a table of their own: Latin, Greek, Cyrillic and the
+// other two-byte scripts are the common non-ASCII letters and skip the search.
+constexpr char32_t kDirectFolds = 0x800;
+
+const std::array<char32_t, kDirectFolds>& DirectFolds()
+{
+    static const std::array<char32_t, kDirectFolds> folds = [] {
+        std::array<char32_t, kDirectFolds> table{};
+        for (char32_t c = 0; c < kDirectFolds; ++c)
+            table[c] = c;
+        for (const FoldPair& pair : kSimpleFolds) {
+            if (pair.original < kDirectFolds)
+                table[pair.original] = pair.folded;
+        }
+        return table;
+    }();
+    return folds;
+}
 
 // Invalid bytes are written as this marker plus the byte; 0xFF never occurs in UTF-8,
 // so they cannot collide with the folded form of valid text.
@@ -108,6 +129,8 @@ char32_t FoldCodePoint(char32_t codePoint)
 {
     if (codePoint < 0x80)
         return char32_t(AsciiLower(char(codePoint)));
+    if (codePoint < kDirectFolds)
+        return DirectFolds()[codePoint];
     const auto found = std::lower_bound(std::begin(kSimpleFolds), std::end(kSimpleFolds), codePoint,
                                         [](const FoldPair& pair, char32_t c) { return pair.original < c; });
     return found != std::end(kSimpleFolds) && found->original == codePoint ? found->folded : codePoint;
@@ -117,23 +140,30 @@ std::string FoldCase(std::string_view text)
 {
     std::string folded;
     folded.reserve(text.size());
-    for (size_t position = 0; position < text.size();) {
-        const FoldedUnit unit = NextFoldedUnit(text, position);
-        folded.append(unit.bytes, unit.size);
-    }
+    AppendFoldedCase(folded, text);
     return folded;
 }
 
-size_t FoldCasePrefix(std::string_view text, char* out, size_t size)
+void AppendFoldedCase(std::string& out, std::string_view text)
 {
-    size_t written = 0;
-    for (size_t position = 0; position < text.size() && written < size;) {
+    static_assert(std::endian::native == std::endian::little, "the first byte of a loaded word is its lowest");
+    for (size_t position = 0; position < text.size();) {
+        // ASCII, the bulk of most texts, goes up to eight bytes at a time: the bytes before the
+        // first non-ASCII one are lower-cased right, whatever comes after them in the word.
+        if (text.size() - position >= 8) {
+            const uint64_t word = LoadWord(text.data() + position, 8);
+            const uint64_t high = word & kHighBits;
+            const size_t ascii = high ? size_t(std::countr_zero(high)) / 8 : 8;
+            if (ascii > 0) {
+                const uint64_t lower = AsciiLowerWord(word);
+                out.append(reinterpret_cast<const char*>(&lower), ascii);
+                position += ascii;
+                continue;
+            }
+        }
         const FoldedUnit unit = NextFoldedUnit(text, position);
-        const size_t taken = std::min(unit.size, size - written);
-        std::memcpy(out + written, unit.bytes, taken);
-        written += taken;
+        out.append(unit.bytes, unit.size);
     }
-    return written;
 }
 
 // No folded unit is a prefix of another (UTF-8 is prefix-free and the invalid-byte marker starts

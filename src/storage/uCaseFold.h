@@ -13,8 +13,8 @@ char32_t FoldCodePoint(char32_t codePoint);
 // The folded form of `text`: equal folded forms mean equal texts.
 std::string FoldCase(std::string_view text);
 
-// The first bytes of FoldCase(text), at most `size` of them; returns how many it wrote.
-size_t FoldCasePrefix(std::string_view text, char* out, size_t size);
+// Appends FoldCase(text) to `out`.
+void AppendFoldedCase(std::string& out, std::string_view text);
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 

@@ -4,68 +4,110 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <numeric>
 
 namespace {
 
-constexpr size_t keyBytes = 16;
+// Every text folded once, side by side in one buffer.
+struct FoldedTexts {
+    std::string bytes;
+    std::vector<size_t> starts;  // text i is bytes[starts[i], starts[i + 1])
 
-// The first 16 folded bytes as two big-endian words, so that comparing the words compares the
-// bytes: most orders are settled there without touching the texts again.
-struct SortKey {
-    uint64_t high;
-    uint64_t low;
-    uint32_t prefixSize;  // folded bytes in the key; keyBytes means the text may go on
-    uint32_t position;
+    explicit FoldedTexts(const std::vector<std::string_view>& texts)
+    {
+        size_t total = 0;
+        for (const std::string_view text : texts)
+            total += text.size();
+        // Folding keeps most texts at their size; a spare eighth avoids growing the buffer.
+        bytes.reserve(total + total / 8);
+        starts.reserve(texts.size() + 1);
+        for (const std::string_view text : texts) {
+            starts.push_back(bytes.size());
+            AppendFoldedCase(bytes, text);
+        }
+        starts.push_back(bytes.size());
+    }
+    std::string_view Text(size_t i) const { return std::string_view(bytes).substr(starts[i], starts[i + 1] - starts[i]); }
 };
 
-uint64_t BigEndianWord(const char* bytes)
+// One text at one depth of the sort: the next eight folded bytes as a big-endian word (so that
+// comparing words compares bytes) and how many bytes were left, 9 meaning more follow.
+struct Entry {
+    uint64_t word;
+    uint32_t position;
+    uint32_t left;
+};
+
+constexpr uint32_t continues = 9;
+
+void LoadAt(Entry& entry, std::string_view text, size_t depth)
 {
+    const size_t left = text.size() - std::min(depth, text.size());
     uint64_t word = 0;
     for (size_t i = 0; i < 8; ++i)
-        word = word << 8 | static_cast<unsigned char>(bytes[i]);
-    return word;
+        word = word << 8 | (i < left ? static_cast<unsigned char>(text[depth + i]) : 0);
+    entry.word = word;
+    entry.left = uint32_t(std::min<size_t>(left, continues));
 }
 
-SortKey KeyOf(std::string_view text, int position)
+bool IsOrdered(const FoldedTexts& folded, size_t count, bool descending)
 {
-    char prefix[keyBytes] = {};
-    const size_t size = FoldCasePrefix(text, prefix, keyBytes);
-    return {BigEndianWord(prefix), BigEndianWord(prefix + 8), uint32_t(size), uint32_t(position)};
+    for (size_t i = 1; i < count; ++i) {
+        const int order = folded.Text(i - 1).compare(folded.Text(i));
+        if (descending ? order < 0 : order > 0)
+            return false;
+    }
+    return true;
 }
 
-template <typename T>
-int ThreeWay(T a, T b)
+// Sorts by eight bytes at a time: a run of entries equal so far goes one level deeper, so each
+// level is a sort of small integers and the texts themselves are read once per level.
+void SortByWords(std::vector<Entry>& entries, const FoldedTexts& folded, bool descending)
 {
-    return (a > b) - (a < b);
+    const auto before = [descending](const Entry& a, const Entry& b) {
+        if (a.word != b.word)
+            return descending ? a.word > b.word : a.word < b.word;
+        if (a.left != b.left)
+            return descending ? a.left > b.left : a.left < b.left;
+        return a.position < b.position;
+    };
+    struct Run {
+        size_t begin, end, depth;
+    };
+    std::vector<Run> runs{{0, entries.size(), 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        for (size_t i = run.begin; i < run.end; ++i)
+            LoadAt(entries[i], folded.Text(entries[i].position), run.depth);
+        std::sort(entries.begin() + long(run.begin), entries.begin() + long(run.end), before);
+        for (size_t first = run.begin; first < run.end;) {
+            size_t last = first + 1;
+            while (last < run.end && entries[last].word == entries[first].word && entries[last].left == continues
+                   && entries[first].left == continues)
+                ++last;
+            if (last - first > 1)
+                runs.push_back({first, last, run.depth + 8});
+            first = last;
+        }
+    }
 }
 
 } // namespace
 
 std::vector<int> OrderIgnoringCase(const std::vector<std::string_view>& texts, bool descending)
 {
-    std::vector<SortKey> keys;
-    keys.reserve(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i)
-        keys.push_back(KeyOf(texts[i], int(i)));
-    const auto compare = [&texts](const SortKey& a, const SortKey& b) {
-        if (a.high != b.high)
-            return ThreeWay(a.high, b.high);
-        if (a.low != b.low)
-            return ThreeWay(a.low, b.low);
-        if (a.prefixSize != keyBytes || b.prefixSize != keyBytes)
-            return ThreeWay(a.prefixSize, b.prefixSize);
-        return CompareIgnoringCase(texts[a.position], texts[b.position]);
-    };
-    std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
-        const int order = compare(a, b);
-        if (order != 0)
-            return descending ? order > 0 : order < 0;
-        return a.position < b.position;
-    });
-    std::vector<int> positions;
-    positions.reserve(keys.size());
-    for (const SortKey& key : keys)
-        positions.push_back(int(key.position));
+    const FoldedTexts folded(texts);
+    std::vector<int> positions(texts.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    // Lists are mostly saved in the order they are shown, so this is the common case.
+    if (IsOrdered(folded, texts.size(), descending))
+        return positions;
+    std::vector<Entry> entries(texts.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].position = uint32_t(i);
+    SortByWords(entries, folded, descending);
+    for (size_t i = 0; i < entries.size(); ++i)
+        positions[i] = int(entries[i].position);
     return positions;
 }

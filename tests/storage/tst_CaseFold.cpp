@@ -29,19 +29,14 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
-// Sorting needs the order of the folded forms without building them, and their first bytes alone.
-TEST_P(CaseFoldTable, OrdersAndCutsLikeTheFoldedForm)
+// Placing a single row needs the order of the folded forms without building them.
+TEST_P(CaseFoldTable, OrdersLikeTheFoldedForm)
 {
     const TextPair& c = GetParam();
     const int expected = Sign(FoldCase(c.a).compare(FoldCase(c.b)));
     EXPECT_EQ(Sign(CompareIgnoringCase(c.a, c.b)), expected);
     EXPECT_EQ(Sign(CompareIgnoringCase(c.b, c.a)), -expected);
     EXPECT_EQ(expected == 0, c.equal);
-    for (const size_t size : {0, 1, 2, 3, 16}) {
-        std::string prefix(size, '?');
-        prefix.resize(FoldCasePrefix(c.a, prefix.data(), size));
-        EXPECT_EQ(prefix, FoldCase(c.a).substr(0, size)) << size;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextPair{"AsciiLetters", "Content", "cONTENT", true},
         TextPair{"AsciiLongerThanOneWord", "{0A1B2C3D-AAAA-BBBB}", "{0a1b2c3d-aaaa-bbbb}", true},
+        TextPair{"LongAsciiRunsAroundOthers", "ABCDEFGHIJ\xC3\x84KLMNOPQRSTUV@[", "abcdefghij\xC3\xA4klmnopqrstuv@[", true},
         TextPair{"AsciiPunctuationIsNotLetters", "[", "{", false},
         TextPair{"AtAndBacktickAreNotLetters", "@`", "`@", false},
         TextPair{"DifferentLength", "Count", "Counts", false},
