@@ -3,7 +3,7 @@
 // write of the same bytes. Every figure is the minimum of several in-process runs. Peak memory is
 // measured in a child process that loads, clicks and saves the largest list.
 //
-//   doc_bench              the table
+//   doc_bench [TASKS...]   the table, for the given list sizes or 1,000, 10,000 and 100,000
 //   doc_bench --peak FILE  (internal) prints the peak RSS growth in bytes of one load/click/save
 
 #include "TaskDocument.h"
@@ -22,11 +22,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -239,8 +241,13 @@ int main(int argc, char** argv)
     // the program does.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, -1);
+    std::vector<int> sizes;
+    for (int argument = 1; argument < argc; ++argument)
+        sizes.push_back(std::atoi(argv[argument]));
+    if (sizes.empty())
+        sizes = {1'000, 10'000, 100'000};
     std::printf("doc_bench: each time the minimum of 25 runs (9 at 100,000 tasks)\n");
-    for (const int tasks : {1'000, 10'000, 100'000})
+    for (const int tasks : sizes)
         MeasureSize(tasks);
     return 0;
 }

@@ -93,6 +93,7 @@ uint64_t Mix(uint64_t hash, uint64_t word)
 }
 
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+static_assert(std::endian::native == std::endian::little, "the first byte of a loaded word is its lowest");
 
 uint64_t LoadWord(const char* bytes, size_t size)
 {
@@ -123,6 +124,26 @@ uint64_t HashBytes(std::string_view bytes)
     return hash;
 }
 
+// Where the bytes of `a` and `b` first differ (their common size when one begins the other).
+size_t FirstDifference(std::string_view a, std::string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    size_t position = 0;
+    for (; common - position >= 8; position += 8) {
+        const uint64_t difference = LoadWord(a.data() + position, 8) ^ LoadWord(b.data() + position, 8);
+        if (difference)
+            return position + size_t(std::countr_zero(difference)) / 8;
+    }
+    while (position < common && a[position] == b[position])
+        ++position;
+    return position;
+}
+
+bool IsContinuationByte(std::string_view text, size_t position)
+{
+    return position < text.size() && (static_cast<unsigned char>(text[position]) & 0xC0) == 0x80;
+}
+
 } // namespace
 
 char32_t FoldCodePoint(char32_t codePoint)
@@ -146,7 +167,6 @@ std::string FoldCase(std::string_view text)
 
 void AppendFoldedCase(std::string& out, std::string_view text)
 {
-    static_assert(std::endian::native == std::endian::little, "the first byte of a loaded word is its lowest");
     for (size_t position = 0; position < text.size();) {
         // ASCII, the bulk of most texts, goes up to eight bytes at a time: the bytes before the
         // first non-ASCII one are lower-cased right, whatever comes after them in the word.
@@ -166,12 +186,31 @@ void AppendFoldedCase(std::string& out, std::string_view text)
     }
 }
 
-// No folded unit is a prefix of another (UTF-8 is prefix-free and the invalid-byte marker starts
-// no sequence), so units that agree on their common bytes are equal.
+// Identical bytes fold alike, so the comparison starts where they end, moved back to a unit
+// boundary: a byte that is no continuation byte always starts a unit. From there ASCII goes
+// eight bytes at a time and everything else unit by unit. No folded unit is a prefix of another
+// (UTF-8 is prefix-free and the invalid-byte marker starts no sequence), so units that agree on
+// their common bytes are equal.
 int CompareIgnoringCase(std::string_view a, std::string_view b)
 {
-    size_t positionA = 0, positionB = 0;
+    size_t start = FirstDifference(a, b);
+    while (start > 0 && (IsContinuationByte(a, start) || IsContinuationByte(b, start)))
+        --start;
+    size_t positionA = start, positionB = start;
     while (positionA < a.size() && positionB < b.size()) {
+        if (a.size() - positionA >= 8 && b.size() - positionB >= 8) {
+            const uint64_t x = LoadWord(a.data() + positionA, 8), y = LoadWord(b.data() + positionB, 8);
+            if (!((x | y) & kHighBits)) {
+                const uint64_t lowerX = AsciiLowerWord(x), lowerY = AsciiLowerWord(y);
+                if (lowerX != lowerY) {
+                    const int shift = std::countr_zero(lowerX ^ lowerY) & ~7;
+                    return int((lowerX >> shift) & 0xFF) - int((lowerY >> shift) & 0xFF);
+                }
+                positionA += 8;
+                positionB += 8;
+                continue;
+            }
+        }
         const FoldedUnit unitA = NextFoldedUnit(a, positionA);
         const FoldedUnit unitB = NextFoldedUnit(b, positionB);
         if (const int order = std::memcmp(unitA.bytes, unitB.bytes, std::min(unitA.size, unitB.size)))

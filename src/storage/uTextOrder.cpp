@@ -50,10 +50,10 @@ void LoadAt(Entry& entry, std::string_view text, size_t depth)
     entry.left = uint32_t(std::min<size_t>(left, continues));
 }
 
-bool IsOrdered(const FoldedTexts& folded, size_t count, bool descending)
+bool IsOrdered(const std::vector<std::string_view>& texts, bool descending)
 {
-    for (size_t i = 1; i < count; ++i) {
-        const int order = folded.Text(i - 1).compare(folded.Text(i));
+    for (size_t i = 1; i < texts.size(); ++i) {
+        const int order = CompareIgnoringCase(texts[i - 1], texts[i]);
         if (descending ? order < 0 : order > 0)
             return false;
     }
@@ -97,12 +97,12 @@ void SortByWords(std::vector<Entry>& entries, const FoldedTexts& folded, bool de
 
 std::vector<int> OrderIgnoringCase(const std::vector<std::string_view>& texts, bool descending)
 {
-    const FoldedTexts folded(texts);
     std::vector<int> positions(texts.size());
     std::iota(positions.begin(), positions.end(), 0);
     // Lists are mostly saved in the order they are shown, so this is the common case.
-    if (IsOrdered(folded, texts.size(), descending))
+    if (IsOrdered(texts, descending))
         return positions;
+    const FoldedTexts folded(texts);
     std::vector<Entry> entries(texts.size());
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i].position = uint32_t(i);
