@@ -11,6 +11,9 @@ namespace {
 
 constexpr int rowImageIndex = 0;
 
+// Past this many separate pieces one reset beats updating the views once per piece.
+constexpr size_t maxPiecesRemovedOneByOne = 64;
+
 using RowRange = std::pair<int, int>;  // first and last row
 
 std::vector<RowRange> ContiguousRanges(std::vector<int> rows)
@@ -204,10 +207,15 @@ void TaskSortProxy::sourceRowsAboutToBeRemoved(const QModelIndex& parent, int fi
 {
     if (parent.isValid())
         return;
+    const std::vector<RowRange> pieces = ContiguousRanges(shownRowsOf(first, last));
+    if (pieces.size() > maxPiecesRemovedOneByOne) {
+        FResetForRemoval = true;
+        beginResetModel();
+        return;
+    }
     // Removed while the model still has the rows, so that views reading the others read the right ones.
-    const std::vector<RowRange> ranges = ContiguousRanges(shownRowsOf(first, last));
-    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
-        const auto [from, to] = *range;
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        const auto [from, to] = *piece;
         beginRemoveRows(QModelIndex(), from, to);
         for (int shown = from; shown <= to; ++shown)
             FModelToShown[At(FShownToModel[At(shown)])] = -1;
@@ -221,11 +229,18 @@ void TaskSortProxy::sourceRowsRemoved(const QModelIndex& parent, int first, int 
 {
     if (parent.isValid())
         return;
+    if (FResetForRemoval)
+        std::erase_if(FShownToModel, [first, last](int row) { return row >= first && row <= last; });
     const int count = last - first + 1;
     for (int& row : FShownToModel)
         if (row > last)
             row -= count;
     FModelToShown.erase(FModelToShown.begin() + first, FModelToShown.begin() + last + 1);
+    if (FResetForRemoval) {
+        FResetForRemoval = false;
+        setOrder(std::exchange(FShownToModel, {}));
+        endResetModel();
+    }
 }
 
 void TaskSortProxy::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -66,6 +66,7 @@ private:
     std::vector<int> FModelToShown;  // -1 while a row is on its way in or out
     int FSortColumn = -1;
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;
+    bool FResetForRemoval = false;
     QModelIndexList FLayoutProxyIndexes;
     QList<QPersistentModelIndex> FLayoutSourceIndexes;
     QIcon FRowImage;

@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <numeric>
 
 Q_DECLARE_METATYPE(TaskRow)
 
@@ -269,6 +270,31 @@ private slots:
         QCOMPARE(list.selectedTitles(), selected);
         if (!expected.isEmpty())
             QCOMPARE(list.currentTitle(), QStringLiteral("B"));
+        list.verifyMapping();
+    }
+
+    // One piece of the model, the second half, is a hundred pieces of the list.
+    void rowsRemovedInManyShownPiecesAtOnce()
+    {
+        std::vector<TaskRow> rows;
+        QStringList firstHalf;
+        for (int row = 0; row < 200; ++row) {
+            const int shownAt = row < 100 ? 2 * row : 2 * (row - 100) + 1;
+            rows.push_back(Task(QStringLiteral("t%1").arg(shownAt, 3, 10, QLatin1Char('0'))));
+            if (row < 100)
+                firstHalf << rows.back().title;
+        }
+        SortedList list(rows);
+        QSignalSpy resets(&list.proxy, &QAbstractItemModel::modelReset);
+        std::vector<int> secondHalf(100);
+        std::iota(secondHalf.begin(), secondHalf.end(), 100);
+
+        list.model->removeRowsAt(secondHalf);
+        QCOMPARE(list.shownTitles(), firstHalf);
+        QCOMPARE(resets.size(), 1);
+        list.verifyMapping();
+        list.model->appendRow(Task("t001"));
+        QCOMPARE(list.shownTitles().mid(0, 3), (QStringList{"t000", "t001", "t002"}));
         list.verifyMapping();
     }
 
