@@ -113,6 +113,22 @@ size_t ReadAllTasks(TBigIniFile& ini, std::vector<std::string>& names)
     return checksum;
 }
 
+// The same through the view-based reads: the index as views, then one section lookup per task.
+size_t ReadAllTaskViews(TBigIniFile& ini, std::vector<std::string_view>& names)
+{
+    static constexpr std::string_view kKeys[] = {"Title", "Complete", "Priority", "Notes"};
+    names.clear();
+    ini.ReadNumberedList(std::string_view("Content"), names, std::string_view());
+    std::optional<std::string_view> values[std::size(kKeys)];
+    size_t checksum = 0;
+    for (const std::string_view name : names) {
+        ini.ReadValues(name, kKeys, values);
+        for (const std::optional<std::string_view>& value : values)
+            checksum += value ? value->size() : 0;
+    }
+    return checksum;
+}
+
 size_t ReadAllTasks(CSimpleIniA& ini)
 {
     const long count = std::strtol(ini.GetValue("Content", "Count", "0"), nullptr, 10);
@@ -140,7 +156,7 @@ int StoreInihValue(void* user, const char* section, const char* name, const char
 struct TFigures {
     int tasks = 0;
     double fileMiB = 0;
-    double floor = 0, open = 0, openRead = 0, listFlush = 0, changeFlush = 0, joinWrite = 0;
+    double floor = 0, open = 0, openRead = 0, openViews = 0, listFlush = 0, changeFlush = 0, joinWrite = 0;
     double inih = 0, simpleIni = 0, simpleIniRead = 0;
 };
 
@@ -156,6 +172,7 @@ public:
         f.floor = Fastest([&] { return Floor(); });
         f.open = Fastest([&] { return Open(); });
         f.openRead = Fastest([&] { return OpenAndRead(); });
+        f.openViews = Fastest([&] { return OpenAndReadViews(); });
         f.listFlush = Fastest([&] { return UnchangedListAndFlush(); });
         std::tie(f.changeFlush, f.joinWrite) = FastestInTurns([&] { return OneChangeAndFlush(); },
                                                               [&] { return JoinAndWrite(); });
@@ -189,6 +206,14 @@ private:
         const TStopwatch watch;
         TBigIniFile ini(FPath);
         FChecksum += ReadAllTasks(ini, FNames);
+        return watch.Seconds();
+    }
+
+    double OpenAndReadViews()
+    {
+        const TStopwatch watch;
+        TBigIniFile ini(FPath);
+        FChecksum += ReadAllTaskViews(ini, FViews);
         return watch.Seconds();
     }
 
@@ -261,6 +286,7 @@ private:
     TFileContent FContent;
     std::vector<std::string_view> FLines; // views into FContent
     std::vector<std::string> FNames;
+    std::vector<std::string_view> FViews;
     size_t FChecksum = 0;
 };
 
@@ -333,18 +359,19 @@ const char* Verdict(bool met)
 
 void PrintTable(const std::vector<TFigures>& all)
 {
-    std::printf("Fastest of >= %d runs; (b)-(f) as multiples of the floor (a)\n\n", kMinimumRuns);
-    std::printf("%8s %9s %10s | %6s %8s %8s %8s %10s | %6s %9s %11s\n", "tasks", "file MiB", "(a) ms", "(b)",
-                "(c)", "(d)", "(e)", "(e)/join", "inih", "SimpleIni", "SimpleIni+r");
+    std::printf("Fastest of >= %d runs; (b)-(e) as multiples of the floor (a)\n\n", kMinimumRuns);
+    std::printf("%8s %9s %10s | %6s %8s %8s %8s %8s %10s | %6s %9s %11s\n", "tasks", "file MiB", "(a) ms", "(b)",
+                "(c)", "(c) view", "(d)", "(e)", "(e)/join", "inih", "SimpleIni", "SimpleIni+r");
     for (const TFigures& f : all) {
-        std::printf("%8d %9.1f %10.3f | %6.2f %8.2f %8.3f %8.2f %10.2f | %6.1f %9.1f %11.1f\n", f.tasks, f.fileMiB,
-                    f.floor * 1000, f.open / f.floor, f.openRead / f.floor, f.listFlush / f.floor,
-                    f.changeFlush / f.floor, f.changeFlush / f.joinWrite, f.inih / f.floor, f.simpleIni / f.floor,
-                    f.simpleIniRead / f.floor);
+        std::printf("%8d %9.1f %10.3f | %6.2f %8.2f %8.2f %8.3f %8.2f %10.2f | %6.1f %9.1f %11.1f\n", f.tasks,
+                    f.fileMiB, f.floor * 1000, f.open / f.floor, f.openRead / f.floor, f.openViews / f.floor,
+                    f.listFlush / f.floor, f.changeFlush / f.floor, f.changeFlush / f.joinWrite, f.inih / f.floor,
+                    f.simpleIni / f.floor, f.simpleIniRead / f.floor);
     }
-    std::printf("\n(a) read + memchr split  (b) open  (c) open + 7 keys of every task  (d) WriteNumberedList of the\n"
-                "unchanged Content + UpdateFile  (e) one Complete changed + flush  join: the same lines joined and\n"
-                "written once with the same fsync and rename  SimpleIni+r: load + the same lookups as (c)\n\n");
+    std::printf("\n(a) read + memchr split  (b) open  (c) open + 7 keys of every task  (c) view: open + the Content\n"
+                "index as views + ReadValues of 4 keys per task  (d) WriteNumberedList of the unchanged Content +\n"
+                "UpdateFile  (e) one Complete changed + flush  join: the same lines joined and written once with the\n"
+                "same fsync and rename  SimpleIni+r: load + the same lookups as (c)\n\n");
 }
 
 void PrintTargets(const std::vector<TFigures>& all)

@@ -1,6 +1,8 @@
 #include "uFileCommit.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <random>
 #include <system_error>
 
@@ -12,8 +14,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-
-#include <algorithm>
 #else
 #include <dirent.h>
 #include <fcntl.h>
@@ -49,8 +49,7 @@ std::string RandomSuffix()
 
 } // namespace
 
-TCommitSink::TCommitSink(TDrain drain)
-    : FDrain(std::move(drain)), FBuffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
+TCommitSink::TCommitSink(TDrain drain) : FDrain(std::move(drain))
 {
 }
 
@@ -69,6 +68,11 @@ void TCommitSink::Spill(std::string_view bytes)
     if (bytes.size() >= kBufferSize) {
         FDrain(bytes);
         return;
+    }
+    // Growing with the content spares small files the whole buffer (which sanitizers make costly).
+    if (FCapacity < kBufferSize) {
+        FCapacity = std::min(kBufferSize, std::max({2 * FCapacity, kFirstBufferSize, bytes.size()}));
+        FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity);
     }
     std::copy(bytes.begin(), bytes.end(), FBuffer.get());
     FUsed = bytes.size();
@@ -188,8 +192,10 @@ public:
                 ThrowFileError(ENOENT, "Cannot copy", path);
             ThrowLastError("Cannot read", path);
         }
-        if (!GetFileTime(FFile.Get(), nullptr, nullptr, &FModified))
+        LARGE_INTEGER size;
+        if (!GetFileTime(FFile.Get(), nullptr, nullptr, &FModified) || !GetFileSizeEx(FFile.Get(), &size))
             ThrowLastError("Cannot read", path);
+        FSize = uint64_t(size.QuadPart);
     }
 
     // Up to `size` bytes from `offset` on; 0 at the end.
@@ -208,11 +214,13 @@ public:
     }
 
     const TFileTime& Modified() const { return FModified; }
+    uint64_t Size() const { return FSize; }
 
 private:
     std::string FPath;
     UniqueHandle FFile;
     FILETIME FModified{};
+    uint64_t FSize = 0;
 };
 
 } // namespace
@@ -511,6 +519,7 @@ public:
         if (::fstat(FFile.Get(), &info) != 0)
             ThrowFileError(errno, "Cannot read", path);
         FModified = info.st_mtim;
+        FSize = uint64_t(info.st_size);
     }
 
     // Up to `size` bytes from `offset` on; 0 at the end.
@@ -526,11 +535,13 @@ public:
     }
 
     const TFileTime& Modified() const { return FModified; }
+    uint64_t Size() const { return FSize; }
 
 private:
     std::string FPath;
     UniqueFd FFile;
     timespec FModified{};
+    uint64_t FSize = 0;
 };
 
 } // namespace
@@ -607,9 +618,12 @@ void CopyFileAtomically(const std::string& source, const std::string& target)
     CommitFile(
         target,
         [&](TFileHandle file) {
-            const auto buffer = std::make_unique_for_overwrite<char[]>(TCommitSink::kBufferSize);
+            // A size that changes meanwhile only costs more or fewer reads.
+            const auto bufferSize = size_t(
+                std::clamp<uint64_t>(from.Size(), TCommitSink::kFirstBufferSize, TCommitSink::kBufferSize));
+            const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
             uint64_t offset = 0;
-            while (const size_t got = from.ReadAt(buffer.get(), TCommitSink::kBufferSize, offset)) {
+            while (const size_t got = from.ReadAt(buffer.get(), bufferSize, offset)) {
                 WriteAll(file, std::string_view(buffer.get(), got), target);
                 offset += got;
             }

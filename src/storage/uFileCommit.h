@@ -12,9 +12,11 @@
 
 // Takes the content of a commit in order. Small pieces are gathered in a bounded buffer, so that a
 // whole file never has to be held in memory; pieces larger than the buffer go straight through.
+// The buffer starts small and grows with the content up to kBufferSize.
 class TCommitSink {
 public:
     using TDrain = std::function<void(std::string_view)>;
+    static constexpr size_t kFirstBufferSize = 4 * 1024;
     static constexpr size_t kBufferSize = 512 * 1024;
 
     explicit TCommitSink(TDrain drain);
@@ -23,7 +25,7 @@ public:
 
     void Write(std::string_view bytes)
     {
-        if (bytes.size() > kBufferSize - FUsed) {
+        if (bytes.size() > FCapacity - FUsed) {
             Spill(bytes);
             return;
         }
@@ -38,6 +40,7 @@ private:
 
     TDrain FDrain;
     std::unique_ptr<char[]> FBuffer;
+    size_t FCapacity = 0;
     size_t FUsed = 0;
 };
 

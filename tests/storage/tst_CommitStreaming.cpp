@@ -9,6 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr size_t kFirst = TCommitSink::kFirstBufferSize;
 constexpr size_t kBuffer = TCommitSink::kBufferSize;
 
 // Every byte value, CR, LF and NUL included, in an order that shows shifted or repeated blocks.
@@ -59,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PiecesCase{"SmallPiecesOverSeveralBuffers", SmallPieces(40000)},
                       PiecesCase{"PieceLargerThanTheBuffer", {2 * kBuffer + 5}},
                       PiecesCase{"LargePieceBetweenSmallOnes", {10, kBuffer + 1, 10}},
+                      PiecesCase{"PiecesAroundTheFirstBuffer", {kFirst - 1, 1, 2 * kFirst, kFirst + 1, 5 * kFirst}},
                       PiecesCase{"BufferFilledExactly", {kBuffer - 1, 1, kBuffer, 3}}),
     [](const ::testing::TestParamInfo<PiecesCase>& info) { return std::string(info.param.name); });
 
