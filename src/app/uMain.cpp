@@ -425,9 +425,11 @@ int TfrmMain::columnWidth(int column) const
     return frmViewer->lvToDo->columnWidth(column);
 }
 
+// The header lays itself out again on every resize, even to the same width.
 void TfrmMain::setColumnWidth(int column, int width)
 {
-    frmViewer->lvToDo->setColumnWidth(column, width);
+    if (columnWidth(column) != width)
+        frmViewer->lvToDo->setColumnWidth(column, width);
 }
 
 std::vector<int> TfrmMain::rowsInListOrder() const

@@ -455,7 +455,7 @@ void TfrmViewer::actSelectDeleteCompleteExecute()
     clearRowSelection();
     std::vector<int> ticked;
     for (const int row : rowsInListOrder())
-        if (FDocument.Model().at(row).complete)
+        if (FDocument.Model().isComplete(row))
             ticked.push_back(row);
     selectRows(ticked);
     emit deleteSelectedRequested();
