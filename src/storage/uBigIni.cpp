@@ -322,10 +322,11 @@ bool TBigIniFile::ReadValues(std::string_view section, std::span<const std::stri
     const uint32_t s = FSections->IndexOf(section);
     if (s == npos)
         return false;
+    const std::span<const TIniLine> lines = FSections->Lines(s);
     for (size_t k = 0; k < keys.size(); ++k) {
         const uint32_t p = FSections->FindKey(s, keys[k]);
         if (p != npos)
-            values[k] = FSections->Lines(s)[p].Value();
+            values[k] = lines[p].Value();
     }
     return true;
 }
