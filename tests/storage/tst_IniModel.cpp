@@ -204,6 +204,8 @@ private:
     Strings FValues{"", "v", "V", "1", "3", "40", "x=y", " sp ", "\xC3\xA4", "\xFF"};
 };
 
+constexpr size_t kLargeValue = 1200 * 1024;
+
 class ModelRuns : public StorageTest, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(ModelRuns, EngineMatchesTheReference)
@@ -236,10 +238,18 @@ TEST_P(ModelRuns, EngineMatchesTheReference)
             op = "WriteNumberedList " + section + " of " + std::to_string(list.size());
             ini.WriteNumberedList(section, list);
             model.WriteNumberedList(section, list);
-        } else if (roll < 84) {
+        } else if (roll < 82) {
             const std::string section = ops.Section(), key = ops.Key();
             op = "ReadString " + section + "/" + key;
             ASSERT_EQ(ini.ReadString(section, key, "?"), model.ReadString(section, key, "?")) << op;
+        } else if (roll < 84) {
+            // A large value replaced at once leaves garbage enough for the next flush to compact.
+            const std::string section = ops.Section(), key = ops.Key(), value = ops.Value();
+            op = "WriteString " + section + "/" + key + "=<large>, then =" + value;
+            for (const std::string& text : {std::string(kLargeValue, 'L'), value}) {
+                ini.WriteString(section, key, text);
+                model.WriteString(section, key, text);
+            }
         } else if (roll < 92) {
             const std::string section = ops.Section();
             op = "ReadNumberedList " + section;
@@ -254,6 +264,10 @@ TEST_P(ModelRuns, EngineMatchesTheReference)
             if (written) {
                 ASSERT_EQ(ReadBytes(path), model.FileText()) << op;
             }
+            // Garbage kept after a flush stays within a quarter of the live text plus 1 MiB; the live text is
+            // the file's text less its layout, plus the names of sections left empty (a few bytes here).
+            const size_t file = model.FileText().size();
+            ASSERT_LE(ini.HeldTextBytes(), file + file / 4 + 1024 * 1024 + 64) << op;
         } else {
             op = "Reopen";
             ini.UpdateFile();
