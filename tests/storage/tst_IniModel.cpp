@@ -241,7 +241,12 @@ TEST_P(ModelRuns, EngineMatchesTheReference)
         } else if (roll < 82) {
             const std::string section = ops.Section(), key = ops.Key();
             op = "ReadString " + section + "/" + key;
-            ASSERT_EQ(ini.ReadString(section, key, "?"), model.ReadString(section, key, "?")) << op;
+            const std::string expected = model.ReadString(section, key, "?");
+            ASSERT_EQ(ini.ReadString(section, key, "?"), expected) << op;
+            const std::string_view keys[] = {key};
+            std::optional<std::string_view> values[1];
+            ini.ReadValues(section, keys, values);
+            ASSERT_EQ(values[0].value_or("?"), expected) << "ReadValues " << section << "/" << key;
         } else if (roll < 84) {
             // A large value replaced at once leaves garbage enough for the next flush to compact.
             const std::string section = ops.Section(), key = ops.Key(), value = ops.Value();
@@ -256,6 +261,9 @@ TEST_P(ModelRuns, EngineMatchesTheReference)
             Strings list;
             ini.ReadNumberedList(section, list, "?");
             ASSERT_EQ(list, model.ReadNumberedList(section)) << op;
+            std::vector<std::string_view> views;
+            ini.ReadNumberedList(std::string_view(section), views, std::string_view("?"));
+            ASSERT_EQ(Strings(views.begin(), views.end()), list) << op << " as views";
         } else if (roll < 96) {
             op = "UpdateFile";
             const bool written = ini.Modified();
