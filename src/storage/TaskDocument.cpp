@@ -24,6 +24,10 @@ constexpr int maxRecentFiles = 35;
 // Section name and title of a task, to size the rows' text before reading them.
 constexpr size_t typicalRowBytes = 96;
 
+// What the list shows of a task, read for all tasks in one go.
+enum RowField { titleField, titleEscapedField, completeField, priorityField, rowFieldCount };
+constexpr std::string_view rowKeys[rowFieldCount] = {"Title", "Title.Escaped", "Complete", "Priority"};
+
 // Far beyond any screen, and small enough that no geometry sum overflows.
 constexpr int32_t pixelLimit = 1 << 24;
 
@@ -265,29 +269,26 @@ TaskRows TaskDocument::ReadRows(bool& completeStored)
     FDocument->ReadNumberedList(contentSection, sections, std::string_view());
     TaskRows rows;
     rows.reserve(sections.size(), sections.size() * typicalRowBytes);
-    for (const std::string_view section : sections)
-        ReadRow(section, rows, completeStored);
+    FDocument->ReadValuesOfSections(sections, rowKeys,
+                                    [&](size_t i, std::span<const std::optional<std::string_view>> values) {
+                                        AppendRow(sections[i], values, rows, completeStored);
+                                    });
     return rows;
 }
 
-// One look-up of the section for all that the list shows of a task.
-void TaskDocument::ReadRow(std::string_view section, TaskRows& rows, bool& completeStored)
+void TaskDocument::AppendRow(std::string_view section, std::span<const std::optional<std::string_view>> values,
+                             TaskRows& rows, bool& completeStored)
 {
-    enum { title, titleEscaped, complete, priority, fields };
-    static constexpr std::string_view keys[fields] = {"Title", "Title.Escaped", "Complete", "Priority"};
-    std::optional<std::string_view> values[fields];
-    FDocument->ReadValues(section, keys, values);
-    std::string_view titleText = values[title].value_or(std::string_view());
+    std::string_view titleText = values[titleField].value_or(std::string_view());
     std::string unescaped;
-    if (ReadNumber(values[titleEscaped], section, keys[titleEscaped], 0) != 0) {
+    if (ReadNumber(values[titleEscapedField], section, rowKeys[titleEscapedField], 0) != 0) {
         unescaped = UnescapeValue(titleText);
         titleText = unescaped;
     }
-    const bool stored = values[complete] == "0" || values[complete] == "1";
+    const bool stored = values[completeField] == "0" || values[completeField] == "1";
     completeStored = completeStored && stored;
-    rows.append(section, titleText,
-                ReadNumber(values[complete], section, keys[complete], 0) != 0,
-                ReadNumber(values[priority], section, keys[priority], defaultPriority));
+    rows.append(section, titleText, ReadNumber(values[completeField], section, rowKeys[completeField], 0) != 0,
+                ReadNumber(values[priorityField], section, rowKeys[priorityField], defaultPriority));
 }
 
 // The program writes these numbers as a single digit; anything else goes by the engine's rules.

@@ -88,7 +88,8 @@ private:
     std::exception_ptr UpdateRecentList();
     void FillRows();
     TaskRows ReadRows(bool& completeStored);
-    void ReadRow(std::string_view section, TaskRows& rows, bool& completeStored);
+    void AppendRow(std::string_view section, std::span<const std::optional<std::string_view>> values,
+                   TaskRows& rows, bool& completeStored);
     int32_t ReadNumber(std::optional<std::string_view> value, std::string_view section, std::string_view key,
                        int32_t def);
     bool ContentIsAsWritten(size_t count);

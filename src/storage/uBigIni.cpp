@@ -318,15 +318,34 @@ bool TBigIniFile::ReadValues(std::string_view section, std::span<const std::stri
 {
     if (values.size() != keys.size())
         throw std::invalid_argument("ReadValues needs one value for every key");
+    std::vector<uint32_t> positions(keys.size());
+    return ValuesOf(FSections->IndexOf(section), keys, values, positions);
+}
+
+void TBigIniFile::ReadValuesOfSections(
+    std::span<const std::string_view> sections, std::span<const std::string_view> keys,
+    const std::function<void(size_t, std::span<const std::optional<std::string_view>>)>& visit)
+{
+    std::vector<std::optional<std::string_view>> values(keys.size());
+    std::vector<uint32_t> positions(keys.size());
+    FSections->IndexOfEach(sections, [&](size_t i, uint32_t s) {
+        ValuesOf(s, keys, values, positions);
+        visit(i, values);
+    });
+}
+
+// `positions` is scratch room, one per key.
+bool TBigIniFile::ValuesOf(uint32_t section, std::span<const std::string_view> keys,
+                           std::span<std::optional<std::string_view>> values, std::span<uint32_t> positions)
+{
     std::fill(values.begin(), values.end(), std::nullopt);
-    const uint32_t s = FSections->IndexOf(section);
-    if (s == npos)
+    if (section == npos)
         return false;
-    const std::span<const TIniLine> lines = FSections->Lines(s);
+    FSections->FindKeys(section, keys, positions);
+    const std::span<const TIniLine> lines = FSections->Lines(section);
     for (size_t k = 0; k < keys.size(); ++k) {
-        const uint32_t p = FSections->FindKey(s, keys[k]);
-        if (p != npos)
-            values[k] = lines[p].Value();
+        if (positions[k] != npos)
+            values[k] = lines[positions[k]].Value();
     }
     return true;
 }

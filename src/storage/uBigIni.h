@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -64,10 +65,19 @@ public:
     bool ReadValues(std::string_view section, std::span<const std::string_view> keys,
                     std::span<std::optional<std::string_view>> values);
 
+    // ReadValues for each of many sections in turn, handed to `visit(i, values)`: faster than one call
+    // per section on big documents, as later sections are looked up while earlier ones are read.
+    void ReadValuesOfSections(
+        std::span<const std::string_view> sections, std::span<const std::string_view> keys,
+        const std::function<void(size_t, std::span<const std::optional<std::string_view>>)>& visit);
+
     // Bytes of text storage held, live or not: read buffers and the text of changed lines.
     size_t HeldTextBytes() const;
 
 private:
+    bool ValuesOf(uint32_t section, std::span<const std::string_view> keys,
+                  std::span<std::optional<std::string_view>> values, std::span<uint32_t> positions);
+
     std::string FFileName;
     bool FModified = false;
     std::unique_ptr<TSectionList> FSections;

@@ -34,6 +34,20 @@ public:
             __builtin_prefetch(&FSlots[uint32_t(hash) & Mask()]);
     }
 
+    // The position in the first slot tagged like `hash`, without comparing names: a guess, to fetch
+    // the owner's memory before Find needs it. npos when there is none.
+    uint32_t Candidate(uint64_t hash) const
+    {
+        if (FSlots.empty())
+            return npos;
+        const auto tag = uint32_t(hash);
+        for (size_t i = tag & Mask();; i = (i + 1) & Mask()) {
+            const Slot& slot = FSlots[i];
+            if (slot.position == npos || slot.tag == tag)
+                return slot.position;
+        }
+    }
+
     // The caller makes sure no equal name is present.
     void Insert(uint64_t hash, uint32_t position);
     void Erase(uint64_t hash, uint32_t position);

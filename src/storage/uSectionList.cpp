@@ -19,6 +19,12 @@ constexpr uint32_t kSqueezeThreshold = 32;
 constexpr size_t kGarbageAllowance = 1024 * 1024;
 constexpr std::string_view kLineBreak = "\r\n";
 
+bool HasKey(const TIniLine& line, std::string_view key)
+{
+    return !line.Deleted() && line.HasKey() && FirstCharsMayMatch(line.Key(), key)
+           && EqualsIgnoringCase(line.Key(), key);
+}
+
 } // namespace
 
 char* TTextArena::Allocate(size_t size)
@@ -100,17 +106,56 @@ std::string_view TSectionList::Name(uint32_t section) const
 uint32_t TSectionList::IndexOf(std::string_view name) const
 {
     // Callers mostly stay on one section or go on to the next one in file order; both are checked
-    // before the hash index, whose slots are scattered over memory.
+    // before the hash index, whose slots are scattered over memory. Their stored hashes turn most
+    // misses away without reading the names.
+    const uint64_t hash = HashIgnoringCase(name);
     for (const uint32_t candidate : {FLastFound, FLastFound + 1}) {
-        if (candidate < FSections.size() && EqualsIgnoringCase(FSections[candidate].name, name)) {
+        if (candidate < FSections.size() && FSections[candidate].nameHash == uint32_t(hash)
+            && EqualsIgnoringCase(FSections[candidate].name, name)) {
             FLastFound = candidate;
             return candidate;
         }
     }
-    const uint32_t found = FindName(name, HashIgnoringCase(name));
+    const uint32_t found = FindName(name, hash);
     if (found != npos)
         FLastFound = found;
     return found;
+}
+
+// Four stages a few names apart: hash the name and fetch its index slot; fetch the section the slot
+// points at; fetch the section's name and lines; find it for real. By the time a name reaches a
+// stage, the memory the previous stage asked for has mostly arrived.
+void TSectionList::IndexOfEach(std::span<const std::string_view> names,
+                               const std::function<void(size_t, uint32_t)>& visit) const
+{
+    constexpr size_t kStage = 4;
+    constexpr size_t kRing = 4 * kStage;  // hashes and guesses of the names in flight
+    uint64_t hashes[kRing];
+    uint32_t guesses[kRing];
+    const size_t count = names.size();
+    for (size_t step = 0; step < count + 3 * kStage; ++step) {
+        if (step < count) {
+            hashes[step % kRing] = HashIgnoringCase(names[step]);
+            FNames.Prefetch(hashes[step % kRing]);
+        }
+        if (step >= kStage && step - kStage < count) {
+            const size_t i = step - kStage;
+            guesses[i % kRing] = FNames.Candidate(hashes[i % kRing]);
+            if (guesses[i % kRing] != npos)
+                __builtin_prefetch(&FSections[guesses[i % kRing]]);
+        }
+        if (step >= 2 * kStage && step - 2 * kStage < count) {
+            const uint32_t guess = guesses[(step - 2 * kStage) % kRing];
+            if (guess != npos) {
+                __builtin_prefetch(FSections[guess].name.data());
+                __builtin_prefetch(Lines(guess).data());
+            }
+        }
+        if (step >= 3 * kStage) {
+            const size_t i = step - 3 * kStage;
+            visit(i, FindName(names[i], hashes[i % kRing]));
+        }
+    }
 }
 
 uint32_t TSectionList::FindName(std::string_view name, uint64_t hash) const
@@ -234,12 +279,28 @@ uint32_t TSectionList::FindKey(uint32_t section, std::string_view key)
         return s.keys->index.Find(key, HashIgnoringCase(key), [&lines](uint32_t p) { return lines[p].Key(); });
     }
     for (uint32_t p = 0; p < lines.size(); ++p) {
-        const TIniLine& line = lines[p];
-        if (!line.Deleted() && line.HasKey() && FirstCharsMayMatch(line.Key(), key)
-            && EqualsIgnoringCase(line.Key(), key))
+        if (HasKey(lines[p], key))
             return p;
     }
     return npos;
+}
+
+void TSectionList::FindKeys(uint32_t section, std::span<const std::string_view> keys, std::span<uint32_t> positions)
+{
+    std::fill(positions.begin(), positions.end(), npos);
+    const TSection& s = FSections[section];
+    if (s.count - s.deleted > kKeyIndexThreshold) {
+        for (size_t k = 0; k < keys.size(); ++k)
+            positions[k] = FindKey(section, keys[k]);
+        return;
+    }
+    const std::span<const TIniLine> lines = Lines(section);
+    for (uint32_t p = 0; p < lines.size(); ++p) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (positions[k] == npos && HasKey(lines[p], keys[k]))
+                positions[k] = p;
+        }
+    }
 }
 
 const TIniLine* TSectionList::FindLine(std::string_view section, std::string_view key)

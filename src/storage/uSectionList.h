@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -70,6 +71,10 @@ public:
     uint32_t Count() const;
     std::string_view Name(uint32_t section) const;
     uint32_t IndexOf(std::string_view name) const;
+    // IndexOf of every name in turn, handed to `visit(i, index)`. Later names are hashed and their
+    // memory fetched while earlier ones are found, which hides most cache misses in big documents.
+    void IndexOfEach(std::span<const std::string_view> names,
+                     const std::function<void(size_t, uint32_t)>& visit) const;
     uint32_t Add(std::string_view name);
     void Erase(uint32_t section);
 
@@ -79,6 +84,8 @@ public:
     size_t TotalLineCount() const { return FLiveLines; }
 
     uint32_t FindKey(uint32_t section, std::string_view key);
+    // FindKey of every key, in one pass over a small section.
+    void FindKeys(uint32_t section, std::span<const std::string_view> keys, std::span<uint32_t> positions);
     // The first line with `key` in `section`, or nullptr; valid until the next change.
     const TIniLine* FindLine(std::string_view section, std::string_view key);
     TIniLine MakeLine(std::string_view key, std::string_view value);

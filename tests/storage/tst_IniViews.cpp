@@ -55,6 +55,19 @@ TEST_P(ReadValues, GivesWhatReadStringFinds)
         const std::string key(c.keys[k]);
         EXPECT_EQ(ini.ReadString(c.section, key, "<default>"), c.expected[k].value_or("<default>")) << key;
     }
+    // Reading many sections at once, repeats and missing ones among them, gives each the same.
+    const std::vector<std::string_view> sections(20, c.section);
+    std::vector<std::string_view> mixed{c.section, "{no such section}"};
+    mixed.insert(mixed.end(), sections.begin(), sections.end());
+    size_t visited = 0;
+    ini.ReadValuesOfSections(mixed, c.keys, [&](size_t i, std::span<const std::optional<std::string_view>> batch) {
+        EXPECT_EQ(i, visited++);
+        for (size_t k = 0; k < c.keys.size(); ++k) {
+            const std::optional<std::string> expected = i == 1 || !c.found ? std::nullopt : c.expected[k];
+            EXPECT_EQ(batch[k] ? std::optional<std::string>(*batch[k]) : std::nullopt, expected) << i << " " << k;
+        }
+    });
+    EXPECT_EQ(visited, mixed.size());
 }
 
 const std::string kTask = "[Other]\r\nTitle=other\r\n[{A}]\r\nTitle=Buy milk\r\nComplete=1\r\nNotes=\r\n"
