@@ -25,8 +25,8 @@ constexpr int maxRecentFiles = 35;
 constexpr size_t typicalRowBytes = 96;
 
 // What the list shows of a task, read for all tasks in one go.
-enum RowField { titleField, titleEscapedField, completeField, priorityField, rowFieldCount };
-constexpr std::string_view rowKeys[rowFieldCount] = {"Title", "Title.Escaped", "Complete", "Priority"};
+enum RowField { titleField, completeField, priorityField, rowFieldCount };
+constexpr std::string_view rowKeys[rowFieldCount] = {"Title", "Complete", "Priority"};
 
 // Far beyond any screen, and small enough that no geometry sum overflows.
 constexpr int32_t pixelLimit = 1 << 24;
@@ -281,8 +281,8 @@ void TaskDocument::AppendRow(std::string_view section, std::span<const std::opti
 {
     std::string_view titleText = values[titleField].value_or(std::string_view());
     std::string unescaped;
-    if (ReadNumber(values[titleEscapedField], section, rowKeys[titleEscapedField], 0) != 0) {
-        unescaped = UnescapeValue(titleText);
+    if (titleText.find('\\') != std::string_view::npos) {
+        unescaped = ::ReadValue(*FDocument, std::string(section), std::string(rowKeys[titleField]), std::string());
         titleText = unescaped;
     }
     const bool stored = values[completeField] == "0" || values[completeField] == "1";

@@ -146,10 +146,8 @@ void TSectionList::IndexOfEach(std::span<const std::string_view> names,
         }
         if (step >= 2 * kStage && step - 2 * kStage < count) {
             const uint32_t guess = guesses[(step - 2 * kStage) % kRing];
-            if (guess != npos) {
-                __builtin_prefetch(FSections[guess].name.data());
-                __builtin_prefetch(Lines(guess).data());
-            }
+            if (guess != npos)
+                PrefetchSection(guess);
         }
         if (step >= 3 * kStage) {
             const size_t i = step - 3 * kStage;
@@ -269,20 +267,31 @@ size_t TSectionList::LiveLineCount(uint32_t section) const
     return FSections[section].count - FSections[section].deleted;
 }
 
+// Fetches what reading a few keys of the section touches first: its line views and the start of
+// its text, which follows the name in a file just read.
+void TSectionList::PrefetchSection(uint32_t section) const
+{
+    __builtin_prefetch(Lines(section).data());
+    __builtin_prefetch(FSections[section].name.data());
+}
+
 uint32_t TSectionList::FindKey(uint32_t section, std::string_view key)
 {
     TSection& s = FSections[section];
     const std::span<const TIniLine> lines = Lines(section);
-    if (s.count - s.deleted > kKeyIndexThreshold) {
-        if (!s.keys)
-            BuildKeyIndex(s);
-        return s.keys->index.Find(key, HashIgnoringCase(key), [&lines](uint32_t p) { return lines[p].Key(); });
-    }
-    for (uint32_t p = 0; p < lines.size(); ++p) {
+    const bool large = s.count - s.deleted > kKeyIndexThreshold;
+    // Small sections are searched directly. So are the top lines of a large one that has no index
+    // yet: a key found there (a list's Count) never needs one.
+    const size_t searched = !large ? lines.size() : s.keys ? 0 : std::min<size_t>(lines.size(), kKeyIndexThreshold);
+    for (uint32_t p = 0; p < searched; ++p) {
         if (HasKey(lines[p], key))
             return p;
     }
-    return npos;
+    if (!large)
+        return npos;
+    if (!s.keys)
+        BuildKeyIndex(s);
+    return s.keys->index.Find(key, HashIgnoringCase(key), [&lines](uint32_t p) { return lines[p].Key(); });
 }
 
 void TSectionList::FindKeys(uint32_t section, std::span<const std::string_view> keys, std::span<uint32_t> positions)
@@ -295,10 +304,13 @@ void TSectionList::FindKeys(uint32_t section, std::span<const std::string_view> 
         return;
     }
     const std::span<const TIniLine> lines = Lines(section);
-    for (uint32_t p = 0; p < lines.size(); ++p) {
+    size_t missing = keys.size();
+    for (uint32_t p = 0; p < lines.size() && missing > 0; ++p) {
         for (size_t k = 0; k < keys.size(); ++k) {
-            if (positions[k] == npos && HasKey(lines[p], keys[k]))
+            if (positions[k] == npos && HasKey(lines[p], keys[k])) {
                 positions[k] = p;
+                --missing;
+            }
         }
     }
 }

@@ -129,6 +129,7 @@ private:
     };
 
     uint32_t FindName(std::string_view name, uint64_t hash) const;
+    void PrefetchSection(uint32_t section) const;
     uint32_t NewSection(std::string_view name, uint64_t hash);
     TSection& Detach(TSection& section);
     void SqueezeDeleted(TSection& section);

@@ -47,28 +47,6 @@ std::string EscapeValue(std::string_view value)
     return stored;
 }
 
-} // namespace
-
-bool NeedsEscaping(std::string_view value)
-{
-    for (const char c : value) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
-            return true;
-    }
-    return false;
-}
-
-// Every escaped value holds a backslash, so only such values need the flag looked up.
-std::string ReadValue(TBigIniFile& ini, const std::string& section, const std::string& key, const std::string& def)
-{
-    std::string stored = ini.ReadString(section, key, missingValue);
-    if (stored == missingValue)
-        return def;
-    if (stored.find('\\') == std::string::npos || !ini.ReadBool(section, FlagKey(key), false))
-        return stored;
-    return UnescapeValue(stored);
-}
-
 // Sequences the escaping never produces are kept as they stand, so a hand-edited value still reads.
 std::string UnescapeValue(std::string_view stored)
 {
@@ -92,6 +70,28 @@ std::string UnescapeValue(std::string_view stored)
         }
     }
     return value;
+}
+
+} // namespace
+
+bool NeedsEscaping(std::string_view value)
+{
+    for (const char c : value) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            return true;
+    }
+    return false;
+}
+
+// Every escaped value holds a backslash, so only such values need the flag looked up.
+std::string ReadValue(TBigIniFile& ini, const std::string& section, const std::string& key, const std::string& def)
+{
+    std::string stored = ini.ReadString(section, key, missingValue);
+    if (stored == missingValue)
+        return def;
+    if (stored.find('\\') == std::string::npos || !ini.ReadBool(section, FlagKey(key), false))
+        return stored;
+    return UnescapeValue(stored);
 }
 
 void WriteValue(TBigIniFile& ini, const std::string& section, const std::string& key, std::string_view value)

@@ -17,8 +17,5 @@ class TBigIniFile;
 std::string ReadValue(TBigIniFile& ini, const std::string& section, const std::string& key, const std::string& def);
 void WriteValue(TBigIniFile& ini, const std::string& section, const std::string& key, std::string_view value);
 
-// The value a stored text flagged as escaped stands for.
-std::string UnescapeValue(std::string_view stored);
-
 // True when the value must be stored escaped.
 bool NeedsEscaping(std::string_view value);
