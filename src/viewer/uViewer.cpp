@@ -326,12 +326,26 @@ void TfrmViewer::addFallbackMenu(QMenu* extra)
     popViewer->addMenu(extra);
 }
 
+// Asked at every load of a list, and the size hints behind it take a while: kept until the fonts
+// or the style change.
 QSize TfrmViewer::minimumUsableSize() const
 {
-    // The toolbar folds its overflow into an extension button, so its width does not count.
-    const int oneRow = std::max(lvToDo->fontMetrics().height(), lvToDo->iconSize().height()) + 4;
-    const int height = titleStripHeight + tbViewer->sizeHint().height() + lvToDo->header()->sizeHint().height() + oneRow;
-    return layout()->minimumSize().expandedTo(QSize(0, height));
+    if (!FMinimumUsableSize) {
+        ensurePolished();
+        // The toolbar folds its overflow into an extension button, so its width does not count.
+        const int oneRow = std::max(lvToDo->fontMetrics().height(), lvToDo->iconSize().height()) + 4;
+        const int height =
+            titleStripHeight + tbViewer->sizeHint().height() + lvToDo->header()->sizeHint().height() + oneRow;
+        FMinimumUsableSize = layout()->minimumSize().expandedTo(QSize(0, height));
+    }
+    return *FMinimumUsableSize;
+}
+
+void TfrmViewer::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FMinimumUsableSize.reset();
+    QWidget::changeEvent(event);
 }
 
 void TfrmViewer::closeEvent(QCloseEvent* event)

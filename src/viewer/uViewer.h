@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -55,6 +56,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -78,6 +80,7 @@ private:
     TaskSortProxy* FShownRows = nullptr;
     QLabel* FCaption = nullptr;
     bool FDragging = false;
+    mutable std::optional<QSize> FMinimumUsableSize;
     int FDragStartX = 0;
     int FDragStartY = 0;
 };
