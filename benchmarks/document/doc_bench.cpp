@@ -232,6 +232,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's remarks on every window would bury the table.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--peak")
         return PeakChild(QString::fromLocal8Bit(argv[2]));
