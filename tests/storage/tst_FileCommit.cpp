@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -54,6 +55,19 @@ void ExpectErrorNames(const std::system_error& error, const std::string& path)
     const std::string what = error.what();
     EXPECT_NE(what.find(path), std::string::npos) << what;
     EXPECT_NE(what.find(error.code().message()), std::string::npos) << what;
+}
+
+// Runs `write` with the disk full after `limit` bytes of a file: it must fail, naming `path`.
+void ExpectDiskFullError(rlim_t limit, const std::string& path, const std::function<void()>& write)
+{
+    const FileSizeLimit diskFull(limit);
+    try {
+        write();
+        FAIL() << "no error";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), EFBIG);
+        ExpectErrorNames(error, path);
+    }
 }
 
 TEST_P(FileCommit, ReplacesTheFileAndLeavesNothingElse)
@@ -147,16 +161,7 @@ TEST_P(FileCommit, FailingWriteLeavesTheOriginalIntact)
     WriteBytes(path, original);
     TBigIniFile ini(path);
     ini.WriteString("S", "k", std::string(64 * 1024, 'x'));
-    {
-        const FileSizeLimit diskFull(4096);
-        try {
-            ini.UpdateFile();
-            FAIL() << "no error";
-        } catch (const std::system_error& error) {
-            EXPECT_EQ(error.code().value(), EFBIG);
-            ExpectErrorNames(error, path);
-        }
-    }
+    ExpectDiskFullError(4096, path, [&ini] { ini.UpdateFile(); });
     EXPECT_TRUE(ini.Modified());
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"list.ini"});
@@ -229,16 +234,7 @@ TEST_P(FileCommit, FlushFailingMidwayKeepsTheFileAndTheChange)
     WriteBytes(path, original);
     TBigIniFile ini(path);
     ini.WriteString("S", "key0", "changed");
-    {
-        const FileSizeLimit diskFull(TCommitSink::kBufferSize + 1000);
-        try {
-            ini.UpdateFile();
-            FAIL() << "no error";
-        } catch (const std::system_error& error) {
-            EXPECT_EQ(error.code().value(), EFBIG);
-            ExpectErrorNames(error, path);
-        }
-    }
+    ExpectDiskFullError(TCommitSink::kBufferSize + 1000, path, [&ini] { ini.UpdateFile(); });
     EXPECT_TRUE(ini.Modified());
     EXPECT_EQ(ini.ReadString("S", "key0", ""), "changed");
     EXPECT_TRUE(ReadBytes(path) == original);
@@ -255,16 +251,7 @@ TEST_P(FileCommit, CopyFailingMidwayLeavesTheTarget)
     const std::string target = folder.File("copy.ini");
     WriteBytes(source, std::string(3 * TCommitSink::kBufferSize, 'x'));
     WriteBytes(target, "old copy");
-    {
-        const FileSizeLimit diskFull(TCommitSink::kBufferSize + 1000);
-        try {
-            CopyFileAtomically(source, target);
-            FAIL() << "no error";
-        } catch (const std::system_error& error) {
-            EXPECT_EQ(error.code().value(), EFBIG);
-            ExpectErrorNames(error, target);
-        }
-    }
+    ExpectDiskFullError(TCommitSink::kBufferSize + 1000, target, [&] { CopyFileAtomically(source, target); });
     EXPECT_EQ(ReadBytes(target), "old copy");
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"copy.ini", "source.ini"}));
 }
