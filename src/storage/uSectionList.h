@@ -31,11 +31,23 @@ struct TIniLine {
 private:
     uint32_t KeyLength() const
     {
-        if (keyLength == kNotSearched) {
-            const void* equals = std::memchr(data, '=', size);
-            keyLength = equals ? uint32_t(static_cast<const char*>(equals) - data) : kNoKey;
-        }
+        if (keyLength == kNotSearched)
+            keyLength = FindEquals();
         return keyLength;
+    }
+
+    // Keys are short, so the first bytes are looked at one by one before handing the rest to memchr,
+    // whose call costs more than the search itself on a short key.
+    uint32_t FindEquals() const
+    {
+        constexpr uint32_t kShortKey = 24;
+        const uint32_t nearEnd = size < kShortKey ? size : kShortKey;
+        for (uint32_t i = 0; i < nearEnd; ++i) {
+            if (data[i] == '=')
+                return i;
+        }
+        const void* equals = size > nearEnd ? std::memchr(data + nearEnd, '=', size - nearEnd) : nullptr;
+        return equals ? uint32_t(static_cast<const char*>(equals) - data) : kNoKey;
     }
 };
 
