@@ -91,9 +91,8 @@ uint32_t KeyNumber(std::string_view key)
 
 const TIniLine* FirstLineWithKey(std::span<const TIniLine> lines, std::string_view key)
 {
-    const auto found = std::find_if(lines.begin(), lines.end(), [key](const TIniLine& line) {
-        return !line.Deleted() && line.HasKey() && EqualsIgnoringCase(line.Key(), key);
-    });
+    const auto found =
+        std::find_if(lines.begin(), lines.end(), [key](const TIniLine& line) { return line.KeyIs(key); });
     return found == lines.end() ? nullptr : &*found;
 }
 

@@ -219,39 +219,10 @@ int CompareIgnoringCase(std::string_view a, std::string_view b)
     return (positionA < a.size()) - (positionB < b.size());
 }
 
+// Look-ups mostly meet the very same bytes, which need no folding at all.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    if (a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0))
-        return true;
-    // ASCII bytes are whole units, so an ASCII prefix compares byte by byte, here eight at a time.
-    const size_t common = std::min(a.size(), b.size());
-    size_t i = 0;
-    for (; i + 8 <= common; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if ((x | y) & kHighBits)
-            break;
-        if (x != y && AsciiLowerWord(x) != AsciiLowerWord(y))
-            return false;
-    }
-    for (; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if ((x | y) >= 0x80)
-            break;
-        if (x != y && AsciiLower(char(x)) != AsciiLower(char(y)))
-            return false;
-    }
-    if (i == common)
-        return a.size() == b.size();
-    size_t positionA = i, positionB = i;
-    while (positionA < a.size() && positionB < b.size()) {
-        const FoldedUnit unitA = NextFoldedUnit(a, positionA);
-        const FoldedUnit unitB = NextFoldedUnit(b, positionB);
-        if (unitA.size != unitB.size || std::memcmp(unitA.bytes, unitB.bytes, unitA.size) != 0)
-            return false;
-    }
-    return positionA == a.size() && positionB == b.size();
+    return a == b || CompareIgnoringCase(a, b) == 0;
 }
 
 uint64_t HashIgnoringCase(std::string_view text)

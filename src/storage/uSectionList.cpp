@@ -19,12 +19,6 @@ constexpr uint32_t kSqueezeThreshold = 32;
 constexpr size_t kGarbageAllowance = 1024 * 1024;
 constexpr std::string_view kLineBreak = "\r\n";
 
-bool HasKey(const TIniLine& line, std::string_view key)
-{
-    return !line.Deleted() && line.HasKey() && FirstCharsMayMatch(line.Key(), key)
-           && EqualsIgnoringCase(line.Key(), key);
-}
-
 } // namespace
 
 char* TTextArena::Allocate(size_t size)
@@ -284,7 +278,7 @@ uint32_t TSectionList::FindKey(uint32_t section, std::string_view key)
     // yet: a key found there (a list's Count) never needs one.
     const size_t searched = !large ? lines.size() : s.keys ? 0 : std::min<size_t>(lines.size(), kKeyIndexThreshold);
     for (uint32_t p = 0; p < searched; ++p) {
-        if (HasKey(lines[p], key))
+        if (lines[p].KeyIs(key))
             return p;
     }
     if (!large)
@@ -307,7 +301,7 @@ void TSectionList::FindKeys(uint32_t section, std::span<const std::string_view> 
     size_t missing = keys.size();
     for (uint32_t p = 0; p < lines.size() && missing > 0; ++p) {
         for (size_t k = 0; k < keys.size(); ++k) {
-            if (positions[k] == npos && HasKey(lines[p], keys[k])) {
+            if (positions[k] == npos && lines[p].KeyIs(keys[k])) {
                 positions[k] = p;
                 --missing;
             }

@@ -25,6 +25,11 @@ struct TIniLine {
     std::string_view Text() const { return {data, size}; }
     bool Deleted() const { return size == 0; }
     bool HasKey() const { return KeyLength() != kNoKey; }
+    // A live line whose key equals `key`, ignoring case.
+    bool KeyIs(std::string_view key) const
+    {
+        return !Deleted() && HasKey() && FirstCharsMayMatch(Key(), key) && EqualsIgnoringCase(Key(), key);
+    }
     std::string_view Key() const { return {data, KeyLength()}; }
     std::string_view Value() const { return Text().substr(KeyLength() + 1); }
 
