@@ -24,9 +24,10 @@ constexpr int maxRecentFiles = 35;
 // Section name and title of a task, to size the rows' text before reading them.
 constexpr size_t typicalRowBytes = 96;
 
-// What the list shows of a task, read for all tasks in one go.
-enum RowField { titleField, completeField, priorityField, rowFieldCount };
-constexpr std::string_view rowKeys[rowFieldCount] = {"Title", "Complete", "Priority"};
+// What the list shows of a task, read for all tasks in one go, with the flag of an escaped title.
+enum RowField { titleField, completeField, priorityField, titleFlagField, rowFieldCount };
+const std::string titleFlagKey = EscapedFlagKey("Title");
+const std::string_view rowKeys[rowFieldCount] = {"Title", "Complete", "Priority", titleFlagKey};
 
 // Far beyond any screen, and small enough that no geometry sum overflows.
 constexpr int32_t pixelLimit = 1 << 24;
@@ -222,6 +223,7 @@ void TaskDocument::ReplaceDocument(std::unique_ptr<TBigIniFile> document)
 {
     FDocument = std::move(document);
     FStoredRows.reset();
+    FSectionsArranged = false;
 }
 
 TBigIniFile& TaskDocument::EnsureDocument(const QString& fileName)
@@ -281,8 +283,11 @@ void TaskDocument::AppendRow(std::string_view section, std::span<const std::opti
 {
     std::string_view titleText = values[titleField].value_or(std::string_view());
     std::string unescaped;
-    if (titleText.find('\\') != std::string_view::npos) {
-        unescaped = ::ReadValue(*FDocument, std::string(section), std::string(rowKeys[titleField]), std::string());
+    // Only a title with a backslash can be escaped; a flag not as the program writes it goes by the engine's rules.
+    if (values[titleFlagField] && titleText.find('\\') != std::string_view::npos) {
+        unescaped = values[titleFlagField] == "1"
+                        ? UnescapeValue(titleText)
+                        : ::ReadValue(*FDocument, std::string(section), std::string(rowKeys[titleField]), std::string());
         titleText = unescaped;
     }
     const bool stored = values[completeField] == "0" || values[completeField] == "1";
@@ -367,11 +372,22 @@ void TaskDocument::WriteListState()
     FDocument->WriteInteger(viewerSection, "Left", FViewerFields.x());
     FDocument->WriteInteger(viewerSection, "Width", FViewerFields.width());
     FDocument->WriteInteger(viewerSection, "Height", FViewerFields.height());
-    if (!layoutStored || FStoredRows->contentOrder != order)
+    const bool contentChanged = !layoutStored || FStoredRows->contentOrder != order;
+    if (contentChanged)
         WriteContent(order);
     FDocument->WriteBool(viewerSection, "StayOnTop", FView.viewerStaysOnTop());
     FDocument->WriteBool(viewerSection, "Visible", FView.viewerVisible());
+    if (FDocument->Modified() && (contentChanged || !FSectionsArranged))
+        ArrangeTaskSections(order);
     FStoredRows = StoredRows{layout, order};
+}
+
+// A list whose task sections lie in its own order is read front to back when it is loaded again.
+// Only done when the file is written anyway, so that a save that changes nothing still writes nothing.
+void TaskDocument::ArrangeTaskSections(const std::vector<int>& order)
+{
+    FDocument->ArrangeSections(SectionsOf(order));
+    FSectionsArranged = true;
 }
 
 void TaskDocument::WriteComplete(const std::vector<int>& rows)
@@ -382,11 +398,17 @@ void TaskDocument::WriteComplete(const std::vector<int>& rows)
 
 void TaskDocument::WriteContent(const std::vector<int>& order)
 {
-    std::vector<std::string> sections;
-    sections.reserve(order.size());
-    for (const int row : order)
-        sections.emplace_back(FModel.section(row));
-    FDocument->WriteNumberedList(contentSection, sections);
+    const std::vector<std::string_view> sections = SectionsOf(order);
+    FDocument->WriteNumberedList(contentSection, std::vector<std::string>(sections.begin(), sections.end()));
+}
+
+std::vector<std::string_view> TaskDocument::SectionsOf(const std::vector<int>& rows) const
+{
+    std::vector<std::string_view> sections;
+    sections.reserve(rows.size());
+    for (const int row : rows)
+        sections.push_back(FModel.section(row));
+    return sections;
 }
 
 void TaskDocument::CentreViewer()

@@ -99,6 +99,8 @@ private:
     void WriteListState();
     void WriteComplete(const std::vector<int>& rows);
     void WriteContent(const std::vector<int>& order);
+    void ArrangeTaskSections(const std::vector<int>& order);
+    std::vector<std::string_view> SectionsOf(const std::vector<int>& rows) const;
     void CentreViewer();
 
     DocumentView& FView;
@@ -112,4 +114,5 @@ private:
     QRect FViewerFields;
     TBackupCopier FBlackbox;
     std::optional<StoredRows> FStoredRows;  // none: the document may differ from the rows
+    bool FSectionsArranged = false;         // the task sections were put in list order since the load
 };

@@ -333,6 +333,21 @@ void TBigIniFile::ReadValuesOfSections(
     });
 }
 
+void TBigIniFile::ArrangeSections(std::span<const std::string_view> names)
+{
+    std::vector<bool> listed(FSections->Count());
+    std::vector<uint32_t> order;
+    order.reserve(names.size());
+    FSections->IndexOfEach(names, [&](size_t, uint32_t s) {
+        if (s != npos && !listed[s]) {
+            listed[s] = true;
+            order.push_back(s);
+        }
+    });
+    if (FSections->Arrange(order))
+        FModified = true;
+}
+
 // `positions` is scratch room, one per key.
 bool TBigIniFile::ValuesOf(uint32_t section, std::span<const std::string_view> keys,
                            std::span<std::optional<std::string_view>> values, std::span<uint32_t> positions)

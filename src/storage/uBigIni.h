@@ -71,6 +71,11 @@ public:
         std::span<const std::string_view> sections, std::span<const std::string_view> keys,
         const std::function<void(size_t, std::span<const std::optional<std::string_view>>)>& visit);
 
+    // Puts the sections named in `names`, in that order, into the places they hold between the other
+    // sections, which stay where they are; names without a section and repeats are passed over. A file
+    // whose sections lie in the order a reader asks for them reads fastest.
+    void ArrangeSections(std::span<const std::string_view> names);
+
     // Bytes of text storage held, live or not: read buffers and the text of changed lines.
     size_t HeldTextBytes() const;
 

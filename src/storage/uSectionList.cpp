@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -116,11 +117,36 @@ uint32_t TSectionList::IndexOf(std::string_view name) const
     return found;
 }
 
-// Four stages a few names apart: hash the name and fetch its index slot; fetch the section the slot
-// points at; fetch the section's name and lines; find it for real. By the time a name reaches a
-// stage, the memory the previous stage asked for has mostly arrived.
+// Names in file order, as a list saved by this program has them, are each compared with the section
+// after the one found before: no hashing, and memory is read front to back. A name out of that order
+// is looked up by hash. Once many are, the rest go through the pipelined lookup.
 void TSectionList::IndexOfEach(std::span<const std::string_view> names,
                                const std::function<void(size_t, uint32_t)>& visit) const
+{
+    constexpr size_t kMissesAllowed = 64;
+    size_t misses = 0;
+    uint32_t next = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (next < FSections.size() && EqualsIgnoringCase(FSections[next].name, names[i])) {
+            visit(i, next++);
+            continue;
+        }
+        if (++misses > kMissesAllowed && misses * 4 > i) {
+            IndexOfEachHashed(names.subspan(i), i, visit);
+            return;
+        }
+        const uint32_t found = FindName(names[i], HashIgnoringCase(names[i]));
+        visit(i, found);
+        if (found != npos)
+            next = found + 1;
+    }
+}
+
+// Four stages a few names apart: hash the name and fetch its index slot; fetch the section the slot
+// points at; fetch the section's name and lines; find it for real. By the time a name reaches a
+// stage, the memory the previous stage asked for has mostly arrived. `names[j]` is visited as `first + j`.
+void TSectionList::IndexOfEachHashed(std::span<const std::string_view> names, size_t first,
+                                     const std::function<void(size_t, uint32_t)>& visit) const
 {
     constexpr size_t kStage = 4;
     constexpr size_t kRing = 4 * kStage;  // hashes and guesses of the names in flight
@@ -145,7 +171,7 @@ void TSectionList::IndexOfEach(std::span<const std::string_view> names,
         }
         if (step >= 3 * kStage) {
             const size_t i = step - 3 * kStage;
-            visit(i, FindName(names[i], hashes[i % kRing]));
+            visit(first + i, FindName(names[i], hashes[i % kRing]));
         }
     }
 }
@@ -230,6 +256,41 @@ void TSectionList::Erase(uint32_t section)
     FLiveLines -= LiveLineCount(section);
     FSections.erase(FSections.begin() + section);
     RebuildNameIndex();
+}
+
+bool TSectionList::Arrange(std::span<const uint32_t> sections)
+{
+    std::vector<uint32_t> places(sections.begin(), sections.end());
+    std::sort(places.begin(), places.end());
+    if (std::equal(places.begin(), places.end(), sections.begin()))
+        return false;
+    std::vector<uint32_t> sourceOf(FSections.size());
+    std::iota(sourceOf.begin(), sourceOf.end(), 0);
+    for (size_t k = 0; k < places.size(); ++k)
+        sourceOf[places[k]] = sections[k];
+    std::vector<TSection> arranged;
+    arranged.reserve(FSections.size());
+    for (const uint32_t source : sourceOf)
+        arranged.push_back(std::move(FSections[source]));
+    FSections = std::move(arranged);
+    RelayLines();
+    RebuildNameIndex();
+    return true;
+}
+
+// Lays the attached line ranges out again in section order, which appending and compaction rely on.
+void TSectionList::RelayLines()
+{
+    std::vector<TIniLine> lines;
+    lines.reserve(FLines.size());
+    for (TSection& section : FSections) {
+        if (section.own)
+            continue;
+        const auto range = FLines.begin() + section.first;
+        section.first = uint32_t(lines.size());
+        lines.insert(lines.end(), range, range + section.count);
+    }
+    FLines = std::move(lines);
 }
 
 void TSectionList::RebuildNameIndex()

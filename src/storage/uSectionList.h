@@ -88,12 +88,15 @@ public:
     uint32_t Count() const;
     std::string_view Name(uint32_t section) const;
     uint32_t IndexOf(std::string_view name) const;
-    // IndexOf of every name in turn, handed to `visit(i, index)`. Later names are hashed and their
-    // memory fetched while earlier ones are found, which hides most cache misses in big documents.
+    // IndexOf of every name in turn, handed to `visit(i, index)`: fast when the names come in file
+    // order; otherwise later names are hashed and their memory fetched while earlier ones are found.
     void IndexOfEach(std::span<const std::string_view> names,
                      const std::function<void(size_t, uint32_t)>& visit) const;
     uint32_t Add(std::string_view name);
     void Erase(uint32_t section);
+    // Puts the given sections (each at most once) in the given order into the places they hold
+    // between the others, which stay where they are. Returns whether any section moved.
+    bool Arrange(std::span<const uint32_t> sections);
 
     // Lines in order, deleted ones included (see TIniLine::Deleted). Invalidated by any change.
     std::span<const TIniLine> Lines(uint32_t section) const;
@@ -146,12 +149,15 @@ private:
     };
 
     uint32_t FindName(std::string_view name, uint64_t hash) const;
+    void IndexOfEachHashed(std::span<const std::string_view> names, size_t first,
+                           const std::function<void(size_t, uint32_t)>& visit) const;
     void PrefetchSection(uint32_t section) const;
     uint32_t NewSection(std::string_view name, uint64_t hash);
     TSection& Detach(TSection& section);
     void SqueezeDeleted(TSection& section);
     void BuildKeyIndex(TSection& section);
     void RebuildNameIndex();
+    void RelayLines();
     std::span<TIniLine> MutableLines(TSection& section);
     size_t LiveTextBytes() const;
 

@@ -7,11 +7,6 @@ namespace {
 // A value read from a file never holds a line break, so this default tells a missing key apart.
 const std::string missingValue = "\n";
 
-std::string FlagKey(const std::string& key)
-{
-    return key + ".Escaped";
-}
-
 int HexDigitValue(char digit)
 {
     if (digit >= '0' && digit <= '9')
@@ -47,6 +42,13 @@ std::string EscapeValue(std::string_view value)
     return stored;
 }
 
+} // namespace
+
+std::string EscapedFlagKey(std::string_view key)
+{
+    return std::string(key) + ".Escaped";
+}
+
 // Sequences the escaping never produces are kept as they stand, so a hand-edited value still reads.
 std::string UnescapeValue(std::string_view stored)
 {
@@ -72,8 +74,6 @@ std::string UnescapeValue(std::string_view stored)
     return value;
 }
 
-} // namespace
-
 bool NeedsEscaping(std::string_view value)
 {
     for (const char c : value) {
@@ -89,7 +89,7 @@ std::string ReadValue(TBigIniFile& ini, const std::string& section, const std::s
     std::string stored = ini.ReadString(section, key, missingValue);
     if (stored == missingValue)
         return def;
-    if (stored.find('\\') == std::string::npos || !ini.ReadBool(section, FlagKey(key), false))
+    if (stored.find('\\') == std::string::npos || !ini.ReadBool(section, EscapedFlagKey(key), false))
         return stored;
     return UnescapeValue(stored);
 }
@@ -98,9 +98,9 @@ void WriteValue(TBigIniFile& ini, const std::string& section, const std::string&
 {
     if (NeedsEscaping(value)) {
         ini.WriteString(section, key, EscapeValue(value));
-        ini.WriteBool(section, FlagKey(key), true);
+        ini.WriteBool(section, EscapedFlagKey(key), true);
     } else {
         ini.WriteString(section, key, std::string(value));
-        ini.DeleteKey(section, FlagKey(key));
+        ini.DeleteKey(section, EscapedFlagKey(key));
     }
 }

@@ -17,5 +17,10 @@ class TBigIniFile;
 std::string ReadValue(TBigIniFile& ini, const std::string& section, const std::string& key, const std::string& def);
 void WriteValue(TBigIniFile& ini, const std::string& section, const std::string& key, std::string_view value);
 
+// The companion key that flags `key`'s value as stored escaped.
+std::string EscapedFlagKey(std::string_view key);
+// The value from its escaped form, for readers that looked the flag up themselves.
+std::string UnescapeValue(std::string_view stored);
+
 // True when the value must be stored escaped.
 bool NeedsEscaping(std::string_view value);

@@ -84,6 +84,8 @@ private slots:
     void everyCheckBoxChangeReachesTheFile();
     void firstSaveRewritesAnIndexNotAsWritten_data();
     void firstSaveRewritesAnIndexNotAsWritten();
+    void writingSaveLaysTheTasksOutInListOrder_data();
+    void writingSaveLaysTheTasksOutInListOrder();
     void missingFileLoadsEmptyAndSaveCreatesIt();
     void deletedTaskKeepsItsSection();
     void hostileTextsComeBackAndBreakNothing_data();
@@ -216,6 +218,11 @@ void TestTaskDocument::loadShowsTheIndexedTasks_data()
     QTest::newRow("no index") << Crlf("[a]\nTitle=A\n") << QStringList{};
     QTest::newRow("escaped title") << Crlf("[a]\nTitle=x\\ny\nTitle.Escaped=1\n[Content]\nCount=1\n1=a\n")
                                     << QStringList{"a|x\ny|Medium|0"};
+    QTest::newRow("escape flags") << Crlf("[a]\nTitle=a\\nb\n[b]\nTitle=b\\nc\nTitle.Escaped=0\n[c]\nTitle=c\\nd\n"
+                                          "title.escaped=01\n[d]\nTitle.Escaped=yes\nTitle=d\\ne\n[e]\nTitle=e\\\\f\n"
+                                          "Title.Escaped=1\n[Content]\nCount=5\n1=a\n2=b\n3=c\n4=d\n5=e\n")
+                                   << QStringList{"a|a\\nb|Medium|0", "b|b\\nc|Medium|0", "c|c\nd|Medium|0",
+                                                  "d|d\\ne|Medium|0", "e|e\\f|Medium|0"};
     QTest::newRow("section names with brackets and blanks")
         << Crlf("[ a]b ]\nTitle=T\n[Content]\nCount=1\n1= a]b \n") << QStringList{" a]b |T|Medium|0"};
 }
@@ -358,6 +365,51 @@ void TestTaskDocument::firstSaveRewritesAnIndexNotAsWritten()
     for (const std::string& line : lines)
         texts << QString::fromStdString(line);
     QCOMPARE(texts, saved);
+}
+
+void TestTaskDocument::writingSaveLaysTheTasksOutInListOrder_data()
+{
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<QList<int>>("listOrder");  // empty: model order
+    QTest::addColumn<QStringList>("sections");  // empty: the file is left untouched
+    const QStringList others{"Viewer", "Options", "Content"};
+    QTest::newRow("nothing changed") << false << QList<int>() << QStringList();
+    QTest::newRow("a click") << true << QList<int>() << QStringList{"a", "x", "b"} + others;
+    QTest::newRow("the file's own order") << false << QList<int>{1, 0} << QStringList{"b", "x", "a"} + others;
+    QTest::newRow("a click and the file's order") << true << QList<int>{1, 0} << QStringList{"b", "x", "a"} + others;
+}
+
+// The task sections follow the list (so that the next load reads the file front to back), the
+// unlisted one keeps its place, and a save that changes nothing still writes nothing.
+void TestTaskDocument::writingSaveLaysTheTasksOutInListOrder()
+{
+    QFETCH(bool, click);
+    QFETCH(QList<int>, listOrder);
+    QFETCH(QStringList, sections);
+    const QString path = WriteList(
+        QStringLiteral("list.zeliToDoSimple"),
+        Crlf("[b]\nComplete=0\n[x]\nTitle=X\n[a]\nComplete=0\n[Viewer]\nCol0=230\nCol1=102\nTop=335\nLeft=1559\n"
+             "Width=336\nHeight=235\nStayOnTop=1\nVisible=1\n[Options]\nDoNotifier=1\n[Content]\nCount=2\n1=a\n2=b\n"));
+    const QByteArray before = ReadBytes(path);
+    FDocument->LoadFile(path);
+    if (click)
+        QVERIFY(FDocument->Model().setData(FDocument->Model().index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    if (!listOrder.isEmpty())
+        FView->listOrder = std::vector<int>(listOrder.begin(), listOrder.end());
+    FDocument->SaveFile(path);
+
+    if (sections.isEmpty()) {
+        QCOMPARE(ReadBytes(path), before);
+        return;
+    }
+    TBigIniFile written(PathBytes(path));
+    std::vector<std::string> names;
+    written.ReadSections(names);
+    QStringList texts;
+    for (const std::string& name : names)
+        texts << QString::fromStdString(name);
+    QCOMPARE(texts, sections);
+    QCOMPARE(written.ReadInteger("a", "Complete", -1), click ? 1 : 0);
 }
 
 void TestTaskDocument::missingFileLoadsEmptyAndSaveCreatesIt()

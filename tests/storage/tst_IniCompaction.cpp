@@ -113,6 +113,36 @@ TEST_F(StorageTest, CompactionKeepsEveryLineAndLookup)
     EXPECT_EQ(afterwards.ReadString("Empty", "e", ""), "filled");
 }
 
+TEST_F(StorageTest, CompactionAfterArrangingKeepsEveryLine)
+{
+    // Arranging reorders the sections; compaction moves their lines in that new order.
+    const std::string path = folder.File("arranged.ini");
+    WriteBytes(path, Fixture());
+    TBigIniFile ini(path);
+    MakeEveryKindOfLine(ini);
+    const std::vector<std::string_view> order{"L", "Large", "A", "Indexed", "B", "Many"};
+    ini.ArrangeSections(order);
+    ini.WriteString("B", "w", std::string(2 * kMiB, 'w'));
+    ini.UpdateFile();
+    ini.WriteString("B", "w", "short");
+    const std::string before = Dump(ini);
+    ini.UpdateFile();
+    EXPECT_LT(ini.HeldTextBytes(), 64u * 1024) << "no compaction";
+    EXPECT_EQ(Dump(ini), before);
+
+    ini.WriteString("Many", "k49", "changed last");
+    ini.WriteString("L", "3", "added first");
+    ini.WriteString("Empty", "e", "filled");
+    ini.UpdateFile();
+    TBigIniFile afterwards(path);
+    EXPECT_EQ(Dump(afterwards), Dump(ini));
+    EXPECT_EQ(afterwards.ReadString("L", "3", ""), "added first");
+    EXPECT_EQ(afterwards.ReadString("Many", "k49", ""), "changed last");
+    std::vector<std::string> sections;
+    afterwards.ReadSections(sections);
+    EXPECT_EQ(sections.front(), "L");
+}
+
 TEST_F(StorageTest, SmallGarbageIsNotCompacted)
 {
     // Copying the live text for a little garbage would cost more than it frees.
