@@ -186,14 +186,16 @@ void AppendFoldedCase(std::string& out, std::string_view text)
     }
 }
 
+namespace {
+
+// Compares the folded forms from `start`, a position where both texts have had the same bytes so far.
 // Identical bytes fold alike, so the comparison starts where they end, moved back to a unit
 // boundary: a byte that is no continuation byte always starts a unit. From there ASCII goes
 // eight bytes at a time and everything else unit by unit. No folded unit is a prefix of another
 // (UTF-8 is prefix-free and the invalid-byte marker starts no sequence), so units that agree on
 // their common bytes are equal.
-int CompareIgnoringCase(std::string_view a, std::string_view b)
+int CompareFoldedFrom(std::string_view a, std::string_view b, size_t start)
 {
-    size_t start = FirstDifference(a, b);
     while (start > 0 && (IsContinuationByte(a, start) || IsContinuationByte(b, start)))
         --start;
     size_t positionA = start, positionB = start;
@@ -211,6 +213,14 @@ int CompareIgnoringCase(std::string_view a, std::string_view b)
                 continue;
             }
         }
+        const auto x = static_cast<unsigned char>(a[positionA]), y = static_cast<unsigned char>(b[positionB]);
+        if ((x | y) < 0x80) {
+            if (const int order = AsciiLower(char(x)) - AsciiLower(char(y)))
+                return order;
+            ++positionA;
+            ++positionB;
+            continue;
+        }
         const FoldedUnit unitA = NextFoldedUnit(a, positionA);
         const FoldedUnit unitB = NextFoldedUnit(b, positionB);
         if (const int order = std::memcmp(unitA.bytes, unitB.bytes, std::min(unitA.size, unitB.size)))
@@ -219,10 +229,18 @@ int CompareIgnoringCase(std::string_view a, std::string_view b)
     return (positionA < a.size()) - (positionB < b.size());
 }
 
+} // namespace
+
+int CompareIgnoringCase(std::string_view a, std::string_view b)
+{
+    return CompareFoldedFrom(a, b, FirstDifference(a, b));
+}
+
 // Look-ups mostly meet the very same bytes, which need no folding at all.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a == b || CompareIgnoringCase(a, b) == 0;
+    const size_t same = FirstDifference(a, b);
+    return (same == a.size() && same == b.size()) || CompareFoldedFrom(a, b, same) == 0;
 }
 
 uint64_t HashIgnoringCase(std::string_view text)

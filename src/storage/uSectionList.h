@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -41,17 +42,27 @@ private:
         return keyLength;
     }
 
-    // Keys are short, so the first bytes are looked at one by one before handing the rest to memchr,
-    // whose call costs more than the search itself on a short key.
+    // Keys are short, so the first bytes are searched eight at a time before handing the rest to
+    // memchr, whose call costs more than the search itself on a short key.
     uint32_t FindEquals() const
     {
         constexpr uint32_t kShortKey = 24;
-        const uint32_t nearEnd = size < kShortKey ? size : kShortKey;
-        for (uint32_t i = 0; i < nearEnd; ++i) {
+        constexpr uint64_t kOnes = 0x0101010101010101ULL;
+        uint32_t i = 0;
+        for (; i < kShortKey && size - i >= 8; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            const uint64_t x = word ^ (kOnes * '=');
+            // The lowest flagged byte is the first '=' (the flags above it may be false).
+            static_assert(std::endian::native == std::endian::little, "the first byte of a loaded word is its lowest");
+            if (const uint64_t flags = (x - kOnes) & ~x & (kOnes * 0x80))
+                return i + uint32_t(std::countr_zero(flags)) / 8;
+        }
+        for (; i < size && i < kShortKey; ++i) {
             if (data[i] == '=')
                 return i;
         }
-        const void* equals = size > nearEnd ? std::memchr(data + nearEnd, '=', size - nearEnd) : nullptr;
+        const void* equals = size > i ? std::memchr(data + i, '=', size - i) : nullptr;
         return equals ? uint32_t(static_cast<const char*>(equals) - data) : kNoKey;
     }
 };

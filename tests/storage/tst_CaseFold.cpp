@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextPair{"AsciiPunctuationIsNotLetters", "[", "{", false},
         TextPair{"AtAndBacktickAreNotLetters", "@`", "`@", false},
         TextPair{"DifferentLength", "Count", "Counts", false},
+        TextPair{"ShortAsciiDifferMidway", "Progress", "PRIORITY", false},
+        TextPair{"SharedPrefixThenKelvinSign", "Title\xE2\x84\xAA", "TITLEk", true},
         TextPair{"UmlautUpperLower", "\xC3\x84pfel", "\xC3\xA4PFEL", true},           // Äpfel / äPFEL
         TextPair{"GreekSigmaForms", "\xCE\xA3", "\xCF\x82", true},                  // Σ / ς
         TextPair{"CyrillicLetters", "\xD0\x96", "\xD0\xB6", true},                  // Ж / ж

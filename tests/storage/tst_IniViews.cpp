@@ -94,6 +94,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "S", {"K39", "k7", "k3", "k40"}, true, {"39", "7", std::nullopt, std::nullopt}}),
     [](const ::testing::TestParamInfo<ValuesCase>& info) { return std::string(info.param.name); });
 
+// Keys are searched for their '=' a word at a time and then by memchr: every length around those steps.
+TEST_F(StorageTest, KeysOfEveryLengthAreFound)
+{
+    std::string file = "[S]\r\n=empty key\r\n" + std::string(30, 'n') + "\r\n";
+    std::vector<std::string> keys;
+    for (size_t length = 1; length <= 40; ++length) {
+        keys.push_back(std::string(length - 1, 'k') + char('A' + length % 26));
+        file += keys.back() + "=" + std::to_string(length) + "=x\r\n";
+    }
+    const std::string path = folder.File("lengths.ini");
+    WriteBytes(path, file);
+    TBigIniFile ini(path);
+    for (size_t length = 1; length <= 40; ++length)
+        EXPECT_EQ(ini.ReadString("S", keys[length - 1], ""), std::to_string(length) + "=x") << length;
+    EXPECT_EQ(ini.ReadString("S", "", ""), "empty key");
+    EXPECT_EQ(ini.ReadString("S", std::string(30, 'n'), "not a key"), "not a key");
+    const std::vector<std::string_view> views(keys.begin(), keys.end());
+    std::vector<std::optional<std::string_view>> values(views.size());
+    ASSERT_TRUE(ini.ReadValues("S", views, values));
+    for (size_t k = 0; k < views.size(); ++k)
+        EXPECT_EQ(values[k].value_or("<none>"), std::to_string(k + 1) + "=x") << k + 1;
+}
+
 TEST_F(StorageTest, ReadValuesNeedsOneValuePerKey)
 {
     TBigIniFile ini("");
