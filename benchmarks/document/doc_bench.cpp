@@ -183,16 +183,33 @@ long PeakGrowthBytes(const QString& path)
     return child.readAllStandardOutput().trimmed().toLong();
 }
 
+// The list as the program saves it (index in the shown order), then with its task sections put back in
+// the order they were made, as a list kept by another program may be laid out.
+void WriteForeignLayout(Session& session, const QString& path, const std::string& list, int tasks)
+{
+    WriteFile(PathBytes(path), list);
+    session.Load(path);
+    session.Save();
+    std::vector<std::string> made;
+    for (int task = 1; task <= tasks; ++task)
+        made.push_back(GuidFor(task));
+    TBigIniFile ini(PathBytes(path));
+    ini.ArrangeSections(std::vector<std::string_view>(made.begin(), made.end()));
+}
+
 void MeasureSize(int tasks)
 {
     Session session;
     const QString list = session.folder.filePath(QStringLiteral("Bench.zeliToDoSimple"));
     const std::string listPath = PathBytes(list);
-    WriteFile(listPath, GenerateList(tasks));
+    const std::string generated = GenerateList(tasks);
+    WriteFile(listPath, generated);
+    const QString foreignList = session.folder.filePath(QStringLiteral("Foreign.zeliToDoSimple"));
+    WriteForeignLayout(session, foreignList, generated, tasks);
     const double fileMiB = static_cast<double>(ReadFile(listPath).size()) / (1024.0 * 1024.0);
 
     // The runs interleave so that every figure meets the same state of caches and memory.
-    Timer engineOpen, plainWrite, firstLoad, reload, firstSave, clickSave, unchangedSave;
+    Timer engineOpen, plainWrite, firstLoad, reload, firstSave, clickSave, unchangedSave, foreignReload;
     const std::string plainPath = PathBytes(session.folder.filePath(QStringLiteral("plain.zeliToDoSimple")));
     // Short runs meet the machine's occasional stalls more often, so they are repeated more.
     const int runs = tasks < 100'000 ? 25 : 9;
@@ -207,6 +224,12 @@ void MeasureSize(int tasks)
         const std::string savedBytes = ReadFile(listPath);
         plainWrite.Time([&] { PlainWrite(plainPath, savedBytes); });
     }
+    // Apart from the runs above, so that they all meet the same state of memory.
+    for (int run = 0; run < runs; ++run) {
+        session.Reset();
+        session.Load(foreignList);
+        foreignReload.Time([&] { session.Load(foreignList); });
+    }
 
     const auto line = [](const char* what, const Timer& timer, const Timer& reference, const char* against) {
         std::printf("    %-34s %8.2f ms  %5.2fx %s\n", what, timer.best, timer.best / reference.best, against);
@@ -215,6 +238,7 @@ void MeasureSize(int tasks)
                 engineOpen.best, plainWrite.best);
     line("load, backup already current", reload, engineOpen, "engine open   (target <= 3)");
     line("load, first of the session", firstLoad, engineOpen, "engine open   (includes the backup copy)");
+    line("load, laid out by another program", foreignReload, engineOpen, "engine open   (tasks not in list order)");
     line("save after one click + backup", clickSave, plainWrite, "plain write   (target <= 3)");
     line("save that changes nothing", unchangedSave, engineOpen, "engine open   (target <= 0.5)");
     line("first save after a load, no change", firstSave, engineOpen, "engine open   (target <= 0.5)");
