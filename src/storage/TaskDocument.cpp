@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 #include <numeric>
 #include <utility>
@@ -253,9 +252,10 @@ std::exception_ptr TaskDocument::UpdateRecentList()
 void TaskDocument::FillRows()
 {
     bool completeStored = true;
-    TaskRows rows = ReadRows(completeStored);
+    bool contentAsWritten = false;
+    TaskRows rows = ReadRows(completeStored, contentAsWritten);
     std::optional<std::vector<int>> contentOrder;
-    if (ContentIsAsWritten(rows.size())) {
+    if (contentAsWritten) {
         contentOrder.emplace(rows.size());
         std::iota(contentOrder->begin(), contentOrder->end(), 0);
     }
@@ -264,11 +264,12 @@ void TaskDocument::FillRows()
         FStoredRows = StoredRows{FModel.layoutRevision(), std::move(contentOrder)};
 }
 
-// `completeStored` turns false unless every Complete key reads exactly as SaveFile writes it.
-TaskRows TaskDocument::ReadRows(bool& completeStored)
+// `completeStored` turns false unless every Complete key reads exactly as SaveFile writes it;
+// `contentAsWritten` tells whether the index is as writing these rows back in file order would leave it.
+TaskRows TaskDocument::ReadRows(bool& completeStored, bool& contentAsWritten)
 {
     std::vector<std::string_view> sections;
-    FDocument->ReadNumberedList(contentSection, sections, std::string_view());
+    contentAsWritten = FDocument->ReadNumberedList(contentSection, sections, std::string_view());
     TaskRows rows;
     rows.reserve(sections.size(), sections.size() * typicalRowBytes);
     FDocument->ReadValuesOfSections(sections, rowKeys,
@@ -305,24 +306,6 @@ int32_t TaskDocument::ReadNumber(std::optional<std::string_view> value, std::str
     if (value->size() == 1 && (*value)[0] >= '0' && (*value)[0] <= '9')
         return (*value)[0] - '0';
     return FDocument->ReadInteger(std::string(section), std::string(key), def);
-}
-
-// True when writing the index back from `count` rows in file order would leave it as it stands:
-// Count first and as written, then the keys 1 to `count` in order, nothing else.
-bool TaskDocument::ContentIsAsWritten(size_t count)
-{
-    std::vector<std::string_view> keys;
-    FDocument->ReadSection(contentSection, keys);
-    if (keys.size() != count + 1 || keys.front() != "Count"
-        || FDocument->ReadString(contentSection, "Count", std::string()) != std::to_string(count))
-        return false;
-    for (size_t position = 1; position <= count; ++position) {
-        char number[24];
-        const std::to_chars_result written = std::to_chars(number, std::end(number), position);
-        if (keys[position] != std::string_view(number, size_t(written.ptr - number)))
-            return false;
-    }
-    return true;
 }
 
 void TaskDocument::ApplyViewerSettings()

@@ -87,12 +87,11 @@ private:
     TBigIniFile& EnsureDocument(const QString& fileName);
     std::exception_ptr UpdateRecentList();
     void FillRows();
-    TaskRows ReadRows(bool& completeStored);
+    TaskRows ReadRows(bool& completeStored, bool& contentAsWritten);
     void AppendRow(std::string_view section, std::span<const std::optional<std::string_view>> values,
                    TaskRows& rows, bool& completeStored);
     int32_t ReadNumber(std::optional<std::string_view> value, std::string_view section, std::string_view key,
                        int32_t def);
-    bool ContentIsAsWritten(size_t count);
     void ApplyViewerSettings();
     int32_t ReadPixels(const std::string& key, int32_t def);
     std::vector<int> RowsInListOrder() const;

@@ -96,15 +96,23 @@ const TIniLine* FirstLineWithKey(std::span<const TIniLine> lines, std::string_vi
     return found == lines.end() ? nullptr : &*found;
 }
 
+bool LineIs(const TIniLine& line, std::string_view key, std::string_view value)
+{
+    const std::string_view text = line.Text();
+    return text.size() == key.size() + 1 + value.size() && text.starts_with(key) && text[key.size()] == '='
+        && text.ends_with(value);
+}
+
 // One pass over the section instead of a lookup per entry; the result is that of reading Count and then
 // the keys 1 to Count one by one (number keys compare exactly: no other character folds to a digit).
+// Tells whether the section is just what WriteNumberedList writes for the entries read.
 template <typename Text>
-void AppendNumberedList(TSectionList& sections, std::string_view section, std::vector<Text>& list,
+bool AppendNumberedList(TSectionList& sections, std::string_view section, std::vector<Text>& list,
                         std::string_view def)
 {
     const uint32_t s = sections.IndexOf(section);
     if (s == npos)
-        return;
+        return false;
     const std::span<const TIniLine> lines = sections.Lines(s);
     const TIniLine* countLine = FirstLineWithKey(lines, kCountKey);
     const int32_t count = countLine ? ParseIniInteger(countLine->Value()).value_or(0) : 0;
@@ -112,14 +120,22 @@ void AppendNumberedList(TSectionList& sections, std::string_view section, std::v
     const size_t fileLines = sections.TotalLineCount() + sections.Count();
     const size_t entries = std::min(size_t(std::max(count, 0)), fileLines);
     std::vector<const TIniLine*> entryLines(entries + 1, nullptr);
+    // As written: the Count line first, then every entry in order, each line's number its position.
+    size_t position = 0;
+    bool inOrder = true;
     for (const TIniLine& line : lines) {
-        const uint32_t number = !line.Deleted() && line.HasKey() ? KeyNumber(line.Key()) : 0;
+        if (line.Deleted())
+            continue;
+        const uint32_t number = line.HasKey() ? KeyNumber(line.Key()) : 0;
         if (number >= 1 && number <= entries && !entryLines[number])
             entryLines[number] = &line;
+        inOrder = inOrder && (position == 0 ? &line == countLine : number == position);
+        ++position;
     }
     list.reserve(list.size() + entries);
     for (size_t i = 1; i <= entries; ++i)
         list.emplace_back(entryLines[i] ? entryLines[i]->Value() : def);
+    return inOrder && position == entries + 1 && LineIs(*countLine, kCountKey, std::to_string(entries));
 }
 
 // Keys in line order; a line without "=" gives the empty text.
@@ -133,13 +149,6 @@ void AppendKeys(TSectionList& sections, std::string_view section, std::vector<Te
         if (!line.Deleted())
             keys.emplace_back(line.HasKey() ? line.Key() : std::string_view());
     }
-}
-
-bool LineIs(const TIniLine& line, std::string_view key, std::string_view value)
-{
-    const std::string_view text = line.Text();
-    return text.size() == key.size() + 1 + value.size() && text.starts_with(key) && text[key.size()] == '='
-        && text.ends_with(value);
 }
 
 // Whether the live lines of `stored` are `lines`, text for text.
@@ -446,10 +455,10 @@ void TBigIniFile::ReadNumberedList(const std::string& section, std::vector<std::
     AppendNumberedList(*FSections, section, list, def);
 }
 
-void TBigIniFile::ReadNumberedList(std::string_view section, std::vector<std::string_view>& list,
+bool TBigIniFile::ReadNumberedList(std::string_view section, std::vector<std::string_view>& list,
                                    std::string_view def)
 {
-    AppendNumberedList(*FSections, section, list, def);
+    return AppendNumberedList(*FSections, section, list, def);
 }
 
 // Gives the same section as: write Count, delete the keys 1 to the old Count, write 1 to n, and counts

@@ -58,7 +58,10 @@ public:
     // Reads that hand out views into the document's own storage instead of copies. The views stay valid
     // until the next call that changes the content, flushes it (UpdateFile, SetFileName, a write of all
     // empty texts) or reads a file (ParseFile). Entries a numbered list lacks view `def` itself.
-    void ReadNumberedList(std::string_view section, std::vector<std::string_view>& list, std::string_view def);
+    // ReadNumberedList also tells whether the section is exactly what WriteNumberedList would write for
+    // the entries read ("Count=n" first, then 1 to n in order, nothing else), so that a caller can
+    // leave it alone when writing the same list back.
+    bool ReadNumberedList(std::string_view section, std::vector<std::string_view>& list, std::string_view def);
     void ReadSection(std::string_view section, std::vector<std::string_view>& keys);
     // One section lookup, then for each key the value ReadString would give, or nullopt when the section
     // has no such key. Without the section: false, all nullopt. `values` must be as long as `keys`.

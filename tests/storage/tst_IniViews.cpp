@@ -130,6 +130,7 @@ struct ListCase {
     std::string lines; // of section L; "" = no section
     Change change;
     Strings expected;  // after "kept"
+    bool asWritten;    // the section is what WriteNumberedList writes for `expected`
 };
 
 class NumberedListViews : public StorageTest, public ::testing::WithParamInterface<ListCase> {};
@@ -143,7 +144,7 @@ TEST_P(NumberedListViews, MatchTheCopies)
     if (c.change)
         c.change(ini);
     std::vector<std::string_view> views{"kept"};
-    ini.ReadNumberedList(std::string_view("l"), views, std::string_view("def"));
+    EXPECT_EQ(ini.ReadNumberedList(std::string_view("l"), views, std::string_view("def")), c.asWritten);
     Strings expected{"kept"};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     EXPECT_EQ(Copies(views), expected);
@@ -154,18 +155,28 @@ TEST_P(NumberedListViews, MatchTheCopies)
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, NumberedListViews,
-    ::testing::Values(ListCase{"NoSection", "", {}, {}},
-                      ListCase{"InOrder", "2=b\r\nCount=2\r\n1=a\r\n", {}, {"a", "b"}},
-                      ListCase{"MissingEntriesGiveTheDefault", "Count=3\r\n2=b\r\n", {}, {"def", "b", "def"}},
-                      ListCase{"FirstOfDuplicateEntries", "Count=1\r\n1=a\r\n1=b\r\n", {}, {"a"}},
+    ::testing::Values(ListCase{"NoSection", "", {}, {}, false},
+                      ListCase{"AsWritten", "Count=2\r\n1=a\r\n2=b\r\n", {}, {"a", "b"}, true},
+                      ListCase{"EmptyAsWritten", "Count=0\r\n", {}, {}, true},
+                      ListCase{"InOrder", "2=b\r\nCount=2\r\n1=a\r\n", {}, {"a", "b"}, false},
+                      ListCase{"EntriesOutOfOrder", "Count=2\r\n2=b\r\n1=a\r\n", {}, {"a", "b"}, false},
+                      ListCase{"CountInOtherCase", "count=1\r\n1=a\r\n", {}, {"a"}, false},
+                      ListCase{"CountWithALeadingZero", "Count=01\r\n1=a\r\n", {}, {"a"}, false},
+                      ListCase{"EntryWithALeadingZero", "Count=1\r\n01=a\r\n", {}, {"def"}, false},
+                      ListCase{"AnotherKey", "Count=1\r\n1=a\r\nx=y\r\n", {}, {"a"}, false},
+                      ListCase{"MissingEntriesGiveTheDefault", "Count=3\r\n2=b\r\n", {}, {"def", "b", "def"}, false},
+                      ListCase{"FirstOfDuplicateEntries", "Count=1\r\n1=a\r\n1=b\r\n", {}, {"a"}, false},
                       ListCase{"DeletedEntry", "Count=2\r\n1=a\r\n2=b\r\n",
-                               [](TBigIniFile& ini) { ini.DeleteKey("L", "2"); }, {"a", "def"}},
+                               [](TBigIniFile& ini) { ini.DeleteKey("L", "2"); }, {"a", "def"}, false},
+                      ListCase{"DeletedExtraLine", "Count=1\r\nx=y\r\n1=a\r\n",
+                               [](TBigIniFile& ini) { ini.DeleteKey("L", "x"); }, {"a"}, true},
                       ListCase{"ChangedEntry", "Count=1\r\n1=a\r\n",
-                               [](TBigIniFile& ini) { ini.WriteString("L", "1", "new"); }, {"new"}},
-                      ListCase{"CountNotANumber", "Count=two\r\n1=a\r\n", {}, {}},
-                      ListCase{"NegativeCount", "Count=-1\r\n1=a\r\n", {}, {}},
+                               [](TBigIniFile& ini) { ini.WriteString("L", "1", "new"); }, {"new"}, true},
+                      ListCase{"CountNotANumber", "Count=two\r\n1=a\r\n", {}, {}, false},
+                      ListCase{"NegativeCount", "Count=-1\r\n1=a\r\n", {}, {}, false},
                       // Bounded by the lines the file has: header, three lines and the other section's two.
-                      ListCase{"HugeCountBounded", "Count=2147483647\r\n1=a\r\n2=b\r\n", {}, {"a", "b", "def", "def"}}),
+                      ListCase{"HugeCountBounded", "Count=2147483647\r\n1=a\r\n2=b\r\n", {}, {"a", "b", "def", "def"},
+                               false}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 struct KeysCase {
