@@ -1,6 +1,6 @@
 // Times the main form's LoadFile and SaveFile, with the real viewer (offscreen), on generated lists
 // of 1,000, 10,000 and 100,000 tasks against the engine's own open of the same file and a plain
-// write of the same bytes. Every figure is the minimum of several in-process runs. Peak memory is
+// write of the same bytes. Every figure is the minimum of many in-process runs. Peak memory is
 // measured in a child process that loads, clicks and saves the largest list.
 //
 //   doc_bench [TASKS...]   the table, for the given list sizes or 1,000, 10,000 and 100,000
@@ -114,6 +114,17 @@ struct Timer {
     }
 };
 
+// At least `minimum` runs, and more until two seconds have passed.
+struct Rounds {
+    int minimum;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    explicit Rounds(int atLeast) : minimum(atLeast) {}
+    bool More(int done) const
+    {
+        return done < minimum || std::chrono::steady_clock::now() - start < std::chrono::seconds(2);
+    }
+};
+
 // The floor a save is held against: the same bytes written once with fsync and an atomic rename.
 void PlainWrite(const std::string& path, const std::string& bytes)
 {
@@ -211,9 +222,10 @@ void MeasureSize(int tasks)
     // The runs interleave so that every figure meets the same state of caches and memory.
     Timer engineOpen, plainWrite, firstLoad, reload, firstSave, clickSave, unchangedSave, foreignReload;
     const std::string plainPath = PathBytes(session.folder.filePath(QStringLiteral("plain.zeliToDoSimple")));
-    // Short runs meet the machine's occasional stalls more often, so they are repeated more.
-    const int runs = tasks < 100'000 ? 25 : 9;
-    for (int run = 0; run < runs; ++run) {
+    // A shared machine has slow spells lasting seconds: runs go on for a while, so that every figure
+    // also meets the quiet ones.
+    const Rounds rounds(tasks < 100'000 ? 25 : 9);
+    for (int run = 0; rounds.More(run); ++run) {
         engineOpen.Time([&] { TBigIniFile ini(listPath); });
         session.Reset();
         firstLoad.Time([&] { session.Load(list); });
@@ -225,7 +237,7 @@ void MeasureSize(int tasks)
         plainWrite.Time([&] { PlainWrite(plainPath, savedBytes); });
     }
     // Apart from the runs above, so that they all meet the same state of memory.
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; rounds.More(run); ++run) {
         session.Reset();
         session.Load(foreignList);
         foreignReload.Time([&] { session.Load(foreignList); });
@@ -272,7 +284,7 @@ int main(int argc, char** argv)
         sizes.push_back(std::atoi(argv[argument]));
     if (sizes.empty())
         sizes = {1'000, 10'000, 100'000};
-    std::printf("doc_bench: each time the minimum of 25 runs (9 at 100,000 tasks)\n");
+    std::printf("doc_bench: each time the minimum of all runs in two seconds, and of at least 25 (9 at 100,000 tasks)\n");
     for (const int tasks : sizes)
         MeasureSize(tasks);
     return 0;

@@ -260,10 +260,10 @@ void TSectionList::Erase(uint32_t section)
 
 bool TSectionList::Arrange(std::span<const uint32_t> sections)
 {
+    if (std::is_sorted(sections.begin(), sections.end()))
+        return false;
     std::vector<uint32_t> places(sections.begin(), sections.end());
     std::sort(places.begin(), places.end());
-    if (std::equal(places.begin(), places.end(), sections.begin()))
-        return false;
     std::vector<uint32_t> sourceOf(FSections.size());
     std::iota(sourceOf.begin(), sourceOf.end(), 0);
     for (size_t k = 0; k < places.size(); ++k)
