@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the INI parser. Besides crashes and sanitizer reports it checks that
 // parse -> write -> parse gives the same non-empty sections with the same lines, that writing
-// that second result gives the very same bytes, and that a compaction changes none of it.
+// that second result gives the very same bytes, that a compaction changes none of it, and that
+// sections arranged in reverse order stay whole and are found by name in any order.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -29,11 +32,11 @@ struct TSectionDump {
     bool operator==(const TSectionDump&) const = default;
 };
 
-std::vector<TSectionDump> NonEmptySections(const TSectionList& sections)
+std::vector<TSectionDump> Sections(const TSectionList& sections, bool withEmpty)
 {
     std::vector<TSectionDump> dump;
     for (uint32_t s = 0; s < sections.Count(); ++s) {
-        if (sections.LiveLineCount(s) == 0)
+        if (!withEmpty && sections.LiveLineCount(s) == 0)
             continue;
         TSectionDump& section = dump.emplace_back();
         section.name = sections.Name(s);
@@ -74,6 +77,29 @@ std::string Written(const TSectionList& sections)
     return text;
 }
 
+// Names in file order and reversed must each lead to their own section.
+void CheckLookupsInAnyOrder(const TSectionList& sections)
+{
+    std::vector<std::string_view> names;
+    for (uint32_t s = 0; s < sections.Count(); ++s)
+        names.push_back(sections.Name(s));
+    sections.IndexOfEach(names, [&](size_t i, uint32_t found) { Require(found == i); });
+    std::reverse(names.begin(), names.end());
+    sections.IndexOfEach(names, [&](size_t i, uint32_t found) { Require(found == names.size() - 1 - i); });
+}
+
+void CheckArrangedInReverse(TSectionList& sections)
+{
+    std::vector<TSectionDump> expected = Sections(sections, true);
+    std::reverse(expected.begin(), expected.end());
+    std::vector<uint32_t> reversed(sections.Count());
+    std::iota(reversed.rbegin(), reversed.rend(), 0);
+    sections.Arrange(reversed);
+    Require(Sections(sections, true) == expected);
+    CheckLookupsInAnyOrder(sections);
+    CheckKeyLookups(sections);
+}
+
 TIniReadOptions OptionsFrom(uint8_t bits)
 {
     return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
@@ -95,14 +121,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TSectionList second;
     ParseIniText(Copy(reinterpret_cast<const uint8_t*>(written.data()), written.size()), {}, second);
-    Require(NonEmptySections(first) == NonEmptySections(second));
+    Require(Sections(first, false) == Sections(second, false));
     Require(Written(second) == written);
 
     // After a compaction the lines view the new buffer; they must still read and write the same.
-    const std::vector<TSectionDump> before = NonEmptySections(first);
+    const std::vector<TSectionDump> before = Sections(first, false);
     first.Compact();
-    Require(NonEmptySections(first) == before);
+    Require(Sections(first, false) == before);
     Require(Written(first) == written);
     CheckKeyLookups(first);
+    CheckLookupsInAnyOrder(first);
+    CheckArrangedInReverse(second);
     return 0;
 }
