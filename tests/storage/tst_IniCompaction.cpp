@@ -75,21 +75,25 @@ std::string Fixture()
     return file;
 }
 
-TEST_F(StorageTest, CompactionKeepsEveryLineAndLookup)
+// A large value replaced by a short one leaves more than enough garbage for the flush to compact.
+void ExpectFlushCompactsUnchanged(TBigIniFile& ini)
 {
-    const std::string path = folder.File("kinds.ini");
-    WriteBytes(path, Fixture());
-    TBigIniFile ini(path);
-    MakeEveryKindOfLine(ini);
-    // A large value replaced by a short one leaves more than enough garbage for a compaction.
     ini.WriteString("B", "w", std::string(2 * kMiB, 'w'));
     ini.UpdateFile();
     ini.WriteString("B", "w", "short");
     const std::string before = Dump(ini);
     ini.UpdateFile();
     EXPECT_LT(ini.HeldTextBytes(), 64u * 1024) << "no compaction";
-
     EXPECT_EQ(Dump(ini), before);
+}
+
+TEST_F(StorageTest, CompactionKeepsEveryLineAndLookup)
+{
+    const std::string path = folder.File("kinds.ini");
+    WriteBytes(path, Fixture());
+    TBigIniFile ini(path);
+    MakeEveryKindOfLine(ini);
+    ExpectFlushCompactsUnchanged(ini);
     EXPECT_EQ(ini.ReadString("a", "X", ""), "replaced");
     EXPECT_EQ(ini.ReadString("A", "new", ""), "appended in the middle");
     EXPECT_EQ(ini.ReadString("B", "y", "gone"), "gone");
@@ -122,13 +126,7 @@ TEST_F(StorageTest, CompactionAfterArrangingKeepsEveryLine)
     MakeEveryKindOfLine(ini);
     const std::vector<std::string_view> order{"L", "Large", "A", "Indexed", "B", "Many"};
     ini.ArrangeSections(order);
-    ini.WriteString("B", "w", std::string(2 * kMiB, 'w'));
-    ini.UpdateFile();
-    ini.WriteString("B", "w", "short");
-    const std::string before = Dump(ini);
-    ini.UpdateFile();
-    EXPECT_LT(ini.HeldTextBytes(), 64u * 1024) << "no compaction";
-    EXPECT_EQ(Dump(ini), before);
+    ExpectFlushCompactsUnchanged(ini);
 
     ini.WriteString("Many", "k49", "changed last");
     ini.WriteString("L", "3", "added first");
