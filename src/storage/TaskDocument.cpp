@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -30,6 +29,12 @@ const std::string_view rowKeys[rowFieldCount] = {"Title", "Complete", "Priority"
 
 // Far beyond any screen, and small enough that no geometry sum overflows.
 constexpr int32_t pixelLimit = 1 << 24;
+
+// A value read with others, as the engine's ReadInteger reads it.
+int32_t ReadNumber(std::optional<std::string_view> value, int32_t def)
+{
+    return value ? ParseIniInteger(*value).value_or(def) : def;
+}
 
 std::string PathBytes(const QString& path)
 {
@@ -283,30 +288,18 @@ void TaskDocument::AppendRow(std::string_view section, std::span<const std::opti
                              TaskRows& rows, bool& completeStored)
 {
     std::string_view titleText = values[titleField].value_or(std::string_view());
-    std::string unescaped;
-    // Only a title with a backslash can be escaped; a flag not as the program writes it goes by the engine's rules.
-    if (values[titleFlagField] && titleText.find('\\') != std::string_view::npos) {
-        unescaped = values[titleFlagField] == "1"
-                        ? UnescapeValue(titleText)
-                        : ::ReadValue(*FDocument, std::string(section), std::string(rowKeys[titleField]), std::string());
-        titleText = unescaped;
+    std::string decoded;
+    // Most titles carry no flag and are used as they stand.
+    if (values[titleFlagField]) {
+        decoded = DecodedValue(titleText, values[titleFlagField]);
+        titleText = decoded;
     }
     const bool stored = values[completeField] == "0" || values[completeField] == "1";
     completeStored = completeStored && stored;
-    rows.append(section, titleText, ReadNumber(values[completeField], section, rowKeys[completeField], 0) != 0,
-                ReadNumber(values[priorityField], section, rowKeys[priorityField], defaultPriority));
+    rows.append(section, titleText, ReadNumber(values[completeField], 0) != 0,
+                ReadNumber(values[priorityField], defaultPriority));
 }
 
-// The program writes these numbers as a single digit; anything else goes by the engine's rules.
-int32_t TaskDocument::ReadNumber(std::optional<std::string_view> value, std::string_view section,
-                                 std::string_view key, int32_t def)
-{
-    if (!value)
-        return def;
-    if (value->size() == 1 && (*value)[0] >= '0' && (*value)[0] <= '9')
-        return (*value)[0] - '0';
-    return FDocument->ReadInteger(std::string(section), std::string(key), def);
-}
 
 void TaskDocument::ApplyViewerSettings()
 {

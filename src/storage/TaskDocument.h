@@ -90,8 +90,6 @@ private:
     TaskRows ReadRows(bool& completeStored, bool& contentAsWritten);
     void AppendRow(std::string_view section, std::span<const std::optional<std::string_view>> values,
                    TaskRows& rows, bool& completeStored);
-    int32_t ReadNumber(std::optional<std::string_view> value, std::string_view section, std::string_view key,
-                       int32_t def);
     void ApplyViewerSettings();
     int32_t ReadPixels(const std::string& key, int32_t def);
     std::vector<int> RowsInListOrder() const;

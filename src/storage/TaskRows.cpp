@@ -18,12 +18,6 @@ uint32_t CheckedSize(std::string_view text)
     return static_cast<uint32_t>(text.size());
 }
 
-// Levels outside the known six show as the default; only the shown level is kept.
-int8_t ShownPriority(int level)
-{
-    return static_cast<int8_t>(level >= 0 && level <= maxPriority ? level : defaultPriority);
-}
-
 } // namespace
 
 void TaskRows::reserve(size_t rows, size_t textBytes)
@@ -82,7 +76,9 @@ std::string_view TaskRows::title(size_t row) const
 
 TaskRows::Row TaskRows::Store(std::string_view section, std::string_view title, bool complete, int priority)
 {
-    const Row row{FText.size(), CheckedSize(section), CheckedSize(title), ShownPriority(priority), complete};
+    // Only the shown level is kept.
+    const Row row{FText.size(), CheckedSize(section), CheckedSize(title), static_cast<int8_t>(ShownPriority(priority)),
+                  complete};
     FText.append(section).append(title);
     return row;
 }

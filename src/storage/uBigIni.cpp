@@ -48,10 +48,15 @@ unsigned TakeBasePrefix(std::string_view text, size_t& i)
     return 10;
 }
 
+} // namespace
+
 // Leading blanks, a sign, then decimal digits, or "$"/"x"/"0x" hexadecimal, "%" binary, "&" octal.
 // Decimal must fit in 32 signed bits; other bases take up to FFFFFFFF as two's complement.
 std::optional<int32_t> ParseIniInteger(std::string_view text)
 {
+    // Most stored numbers are one digit (flags, priorities): they skip the general rules.
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
+        return text[0] - '0';
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -74,6 +79,8 @@ std::optional<int32_t> ParseIniInteger(std::string_view text)
     const auto bits = uint32_t(magnitude);
     return int32_t(negative ? 0u - bits : bits);
 }
+
+namespace {
 
 // The number a key names when written as WriteInteger writes positive numbers; 0 for any other key.
 uint32_t KeyNumber(std::string_view key)

@@ -91,6 +91,9 @@ private:
     std::unique_ptr<TSectionList> FSections;
 };
 
+// The number a value's text reads as for ReadInteger (and ReadBool), or nullopt when it is none.
+std::optional<int32_t> ParseIniInteger(std::string_view text);
+
 // Moves `entry` to the top of the numbered list in `section` of the INI file (inserting it when new),
 // drops items whose file does not exist, keeps at most `maxCount` items and flushes the file.
 void AddToRecentList(const std::string& iniFileName, const std::string& section,

@@ -9,6 +9,5 @@ QString PriorityText(int level)
         QStringLiteral("Very Low"), QStringLiteral("Low"),       QStringLiteral("Medium"),
         QStringLiteral("High"),     QStringLiteral("Very High"), QStringLiteral("Urgent"),
     };
-    const bool known = level >= 0 && level <= maxPriority;
-    return texts[static_cast<size_t>(known ? level : defaultPriority)];
+    return texts[static_cast<size_t>(ShownPriority(level))];
 }

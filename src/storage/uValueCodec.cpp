@@ -42,13 +42,6 @@ std::string EscapeValue(std::string_view value)
     return stored;
 }
 
-} // namespace
-
-std::string EscapedFlagKey(std::string_view key)
-{
-    return std::string(key) + ".Escaped";
-}
-
 // Sequences the escaping never produces are kept as they stand, so a hand-edited value still reads.
 std::string UnescapeValue(std::string_view stored)
 {
@@ -74,6 +67,13 @@ std::string UnescapeValue(std::string_view stored)
     return value;
 }
 
+} // namespace
+
+std::string EscapedFlagKey(std::string_view key)
+{
+    return std::string(key) + ".Escaped";
+}
+
 bool NeedsEscaping(std::string_view value)
 {
     for (const char c : value) {
@@ -83,15 +83,22 @@ bool NeedsEscaping(std::string_view value)
     return false;
 }
 
+std::string DecodedValue(std::string_view stored, std::optional<std::string_view> flag)
+{
+    const bool escaped = flag && ParseIniInteger(*flag).value_or(0) != 0;
+    return escaped ? UnescapeValue(stored) : std::string(stored);
+}
+
 // Every escaped value holds a backslash, so only such values need the flag looked up.
 std::string ReadValue(TBigIniFile& ini, const std::string& section, const std::string& key, const std::string& def)
 {
     std::string stored = ini.ReadString(section, key, missingValue);
     if (stored == missingValue)
         return def;
-    if (stored.find('\\') == std::string::npos || !ini.ReadBool(section, EscapedFlagKey(key), false))
+    if (stored.find('\\') == std::string::npos)
         return stored;
-    return UnescapeValue(stored);
+    const std::string flag = ini.ReadString(section, EscapedFlagKey(key), missingValue);
+    return DecodedValue(stored, flag == missingValue ? std::nullopt : std::optional<std::string_view>(flag));
 }
 
 void WriteValue(TBigIniFile& ini, const std::string& section, const std::string& key, std::string_view value)

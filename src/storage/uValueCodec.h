@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,10 @@ class TBigIniFile;
 std::string ReadValue(TBigIniFile& ini, const std::string& section, const std::string& key, const std::string& def);
 void WriteValue(TBigIniFile& ini, const std::string& section, const std::string& key, std::string_view value);
 
-// The companion key that flags `key`'s value as stored escaped.
+// For readers that look values up themselves: the companion key that flags `key`'s value as stored
+// escaped, and the value ReadValue gives from the stored text and that flag's text (nullopt: no flag).
 std::string EscapedFlagKey(std::string_view key);
-// The value from its escaped form, for readers that looked the flag up themselves.
-std::string UnescapeValue(std::string_view stored);
+std::string DecodedValue(std::string_view stored, std::optional<std::string_view> flag);
 
 // True when the value must be stored escaped.
 bool NeedsEscaping(std::string_view value);
